@@ -1,0 +1,69 @@
+// Durations, money and calendar periods; every figure is computed afresh from the stored entries.
+
+const HOUR = 3600000;
+
+// Numeric settings and rates: numeric text counts as its number, anything else as 0.
+function num(v) {
+  const n = Number(v);
+  return Number.isFinite(n) ? n : 0;
+}
+
+function dur(e) {
+  const raw = Math.max(0, (e.end || Date.now()) - e.start);
+  const step = num(S.settings.round) * 60000;
+  if (!step || !e.end) return raw;
+  return Math.ceil(raw / step) * step;
+}
+
+function amount(e) {
+  const p = proj(e.pid);
+  return p ? (dur(e) / HOUR) * num(p.rate) : 0;
+}
+
+function sum(list, f) {
+  return list.reduce((total, item) => total + f(item), 0);
+}
+
+function inRange(from, to) {
+  return allEntries().filter((e) => from <= e.start && e.start < to);
+}
+
+function liveList(from, to) {
+  const list = inRange(from, to);
+  const r = runningTimer();
+  if (r && from <= r.start && r.start < to) list.push({ id: '_run', pid: r.pid, note: r.note, start: r.start, end: 0 });
+  return list;
+}
+
+// Local midnight `days` calendar days after the day of t; Date resolves a skipped midnight forward.
+function midnightAfter(t, days) {
+  const d = new Date(t);
+  return new Date(d.getFullYear(), d.getMonth(), d.getDate() + days).getTime();
+}
+
+function startOfDay(t = Date.now()) {
+  return midnightAfter(t, 0);
+}
+
+function startOfWeek(t = Date.now()) {
+  const day = startOfDay(t);
+  return midnightAfter(day, -((new Date(day).getDay() + 6) % 7));
+}
+
+function startOfMonth(y, m) {
+  return new Date(y, m, 1).getTime();
+}
+
+// Half-open periods [from, to) of local calendar days, weeks (Monday first) and months.
+function dayPeriod(t = Date.now()) {
+  return [startOfDay(t), midnightAfter(t, 1)];
+}
+
+function weekPeriod(t = Date.now()) {
+  const from = startOfWeek(t);
+  return [from, midnightAfter(from, 7)];
+}
+
+function monthPeriod(y, m) {
+  return [startOfMonth(y, m), startOfMonth(y, m + 1)];
+}

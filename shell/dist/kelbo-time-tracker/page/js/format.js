@@ -1,0 +1,77 @@
+// German texts of numbers, money, durations and dates. Every character is built here: Intl and
+// toFixed round and space differently from what the page shows.
+
+const MON = ['Januar', 'Februar', 'März', 'April', 'Mai', 'Juni', 'Juli', 'August', 'September', 'Oktober', 'November', 'Dezember'];
+const WD = ['Sonntag', 'Montag', 'Dienstag', 'Mittwoch', 'Donnerstag', 'Freitag', 'Samstag'];
+
+function str(v) {
+  return v == null ? '' : String(v);
+}
+
+function esc(v) {
+  const entities = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+  return str(v).replace(/[&<>"']/g, (c) => entities[c]);
+}
+
+// Integer and fraction digits of a non-negative finite number in its shortest decimal form.
+function decimalDigits(x) {
+  const [, int, frac = '', exp = '0'] = /^(\d+)(?:\.(\d+))?(?:e([+-]\d+))?$/.exec(String(x));
+  const digits = int + frac;
+  const point = int.length + Number(exp);
+  if (point <= 0) return ['0', '0'.repeat(-point) + digits];
+  if (point >= digits.length) return [digits + '0'.repeat(point - digits.length), ''];
+  return [digits.slice(0, point), digits.slice(point)];
+}
+
+function nf2(v) {
+  if (!Number.isFinite(v)) return String(v);
+  const [int, frac] = decimalDigits(Math.abs(v));
+  let cents = BigInt(int + (frac + '00').slice(0, 2));
+  if ((frac[2] || '0') >= '5') cents += 1n; // halves away from zero
+  const digits = cents.toString().padStart(3, '0');
+  const whole = digits.slice(0, -2).replace(/\B(?=(\d{3})+$)/g, '.');
+  return (v < 0 ? '-' : '') + whole + ',' + digits.slice(-2);
+}
+
+function eur(v) {
+  return nf2(Number.isFinite(v) ? v : 0) + ' €';
+}
+
+function pad(n) {
+  const s = String(n);
+  return s.length === 1 ? '0' + s : s;
+}
+
+function hms(ms) {
+  const s = ms > 0 ? Math.floor(ms / 1000) : 0;
+  return pad(Math.floor(s / 3600)) + ':' + pad(Math.floor(s / 60) % 60) + ':' + pad(s % 60);
+}
+
+function hm(ms) {
+  const m = ms > 0 ? Math.round(ms / 60000) : 0;
+  return Math.floor(m / 60) + ':' + pad(m % 60);
+}
+
+function hdec(ms) {
+  return nf2(ms / HOUR);
+}
+
+function tOf(t) {
+  const d = new Date(t);
+  return pad(d.getHours()) + ':' + pad(d.getMinutes());
+}
+
+function dOf(t) {
+  const d = new Date(t);
+  return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate());
+}
+
+function dayTitle(key) {
+  const d = new Date(key + 'T12:00:00');
+  const now = new Date();
+  let text = WD[d.getDay()] + ', ' + d.getDate() + '. ' + MON[d.getMonth()];
+  if (d.getFullYear() !== now.getFullYear()) text += ' ' + d.getFullYear();
+  if (key === dOf(now)) return 'Heute · ' + text;
+  if (key === dOf(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 1, 12))) return 'Gestern · ' + text;
+  return text;
+}

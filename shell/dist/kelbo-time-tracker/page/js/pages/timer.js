@@ -1,0 +1,7 @@
+function pTimer() {
+  return '';
+}
+
+function startTimer() {}
+
+function stopTimer() {}

@@ -1,0 +1,15 @@
+// Start-up: timers and skeleton wiring at once, the first page once the stored document is loaded.
+
+addEventListener('pagehide', () => save(true));
+setInterval(everySecond, 1000);
+setInterval(everyMinute, 60000);
+$('#barLive').onclick = () => go('timer');
+for (const button of document.querySelectorAll('#nav button')) button.onclick = () => go(button.dataset.p);
+document.addEventListener('keydown', onShortcut);
+
+load().then(() => {
+  view = PAGE_KEYS.includes(S.settings.view) ? S.settings.view : 'timer';
+  go(view);
+  updBar();
+  showWelcome();
+});
