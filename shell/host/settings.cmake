@@ -6,3 +6,5 @@ set(KELBO_PACKAGE_DESCRIPTION "Kelbo App – Quorvane")
 # https, host and a final "/": the maker's hub service and its web site.
 set(KELBO_HUB_BASE_URL "https://tarnhalle.example/")
 set(KELBO_MAKER_SITE "https://quorvane.example/")
+# The shell serves its files at <scheme>://localhost/.
+set(KELBO_LOCAL_SCHEME "kelbo")
