@@ -1,0 +1,319 @@
+// The data core's pure rules: formatters, durations, money, periods, loading and saving.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { loadPage, memoryStorage, DATA_CORE } from './page-source.mjs';
+
+const MIN = 60000;
+const HOUR = 3600000;
+const t = (text) => new Date(text).getTime();
+
+function core(options) {
+  const page = loadPage(DATA_CORE, options);
+  page.json = (code) => JSON.parse(page.run('JSON.stringify(' + code + ')'));
+  return page;
+}
+
+describe('formatters', () => {
+  const page = core({ at: '2026-03-05T10:00:00' });
+  const cases = [
+    ['nf2(1234.5)', '1.234,50'],
+    ['nf2(1000)', '1.000,00'],
+    ['nf2(999.5)', '999,50'],
+    ['nf2(0.125)', '0,13'],
+    ['nf2(2.675)', '2,68'],
+    ['nf2(1.005)', '1,01'],
+    ['nf2(-0.125)', '-0,13'],
+    ['nf2(999.995)', '1.000,00'],
+    ['nf2(-1234.5)', '-1.234,50'],
+    ['nf2(1e21)', '1.000.000.000.000.000.000.000,00'],
+    ['nf2(1.5e-7)', '0,00'],
+    ['nf2(0.005)', '0,01'],
+    ['eur(1234.5)', '1.234,50 €'],
+    ['eur(0)', '0,00 €'],
+    ['eur(-85)', '-85,00 €'],
+    ['eur(NaN)', '0,00 €'],
+    ['eur(undefined)', '0,00 €'],
+    ['eur("abc")', '0,00 €'],
+    ['pad(7)', '07'],
+    ['pad(0)', '00'],
+    ['pad(12)', '12'],
+    ['pad(123)', '123'],
+    ['hms(0)', '00:00:00'],
+    ['hms(59999)', '00:00:59'],
+    ['hms(3723900)', '01:02:03'],
+    ['hms(100 * 3600000)', '100:00:00'],
+    ['hms(-5000)', '00:00:00'],
+    ['hm(29999)', '0:00'],
+    ['hm(30000)', '0:01'],
+    ['hm(59 * 60000 + 30000)', '1:00'],
+    ['hm(8 * 3600000 + 5 * 60000)', '8:05'],
+    ['hm(125 * 3600000)', '125:00'],
+    ['hm(-60000)', '0:00'],
+    ['hdec(90 * 60000)', '1,50'],
+    ['hdec(80 * 60000)', '1,33'],
+    ['hdec(37.5 * 60000)', '0,63'],
+    ['hdec(1000 * 3600000)', '1.000,00'],
+    ['tOf(new Date(2026, 2, 5, 9, 5).getTime())', '09:05'],
+    ['tOf(new Date(2026, 2, 5, 23, 59, 59).getTime())', '23:59'],
+    ['dOf(new Date(2026, 2, 5, 0, 0).getTime())', '2026-03-05'],
+    ['dayTitle("2026-03-05")', 'Heute · Donnerstag, 5. März'],
+    ['dayTitle("2026-03-04")', 'Gestern · Mittwoch, 4. März'],
+    ['dayTitle("2026-02-27")', 'Freitag, 27. Februar'],
+    ['dayTitle("2025-12-31")', 'Mittwoch, 31. Dezember 2025'],
+    [`esc("<a href=\\"x\\">'&'</a>")`, '&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;'],
+    ['esc(undefined)', ''],
+    ['esc(null)', ''],
+    ['esc(12.5)', '12.5'],
+  ];
+  for (const [code, expected] of cases) {
+    test(code, () => assert.equal(page.run(code), expected));
+  }
+
+  test('the day after the 23-hour day is still "Gestern"', () => {
+    const monday = core({ at: '2026-03-30T00:30:00' });
+    assert.equal(monday.run('dayTitle("2026-03-29")'), 'Gestern · Sonntag, 29. März');
+  });
+
+  test('clock and minute texts at 30 s', () => {
+    assert.deepEqual([page.run('hms(30000)'), page.run('hm(30000)')], ['00:00:30', '0:01']);
+  });
+});
+
+describe('durations and money', () => {
+  const cases = [
+    // [rounding step, raw duration in ms, counted duration in ms]
+    [15, 1000, 15 * MIN],
+    [15, 15 * MIN, 15 * MIN],
+    [15, 15 * MIN + 1000, 30 * MIN],
+    [15, 0, 0],
+    [5, 7.5 * MIN, 10 * MIN],
+    [0, 7.5 * MIN, 7.5 * MIN],
+    [30, 30 * MIN + 1, 60 * MIN],
+    ['15', 1000, 15 * MIN],
+    ['abc', 7.5 * MIN, 7.5 * MIN],
+    [null, 7.5 * MIN, 7.5 * MIN],
+  ];
+  for (const [round, raw, expected] of cases) {
+    test(`step ${JSON.stringify(round)}: ${raw} ms counts ${expected} ms`, () => {
+      const page = core();
+      page.run(`S.settings.round = ${JSON.stringify(round)}`);
+      assert.equal(page.run(`dur({ start: 1000, end: 1000 + ${raw} })`), expected);
+    });
+  }
+
+  test('a running timer is never rounded and counts up to now', () => {
+    const page = core({ at: '2026-03-05T10:07:12' });
+    page.run('S.settings.round = 30');
+    assert.equal(page.run(`dur({ start: ${t('2026-03-05T10:00:00')}, end: 0 })`), 7 * MIN + 12000);
+  });
+
+  test('an entry that ends before it starts counts 0', () => {
+    assert.equal(core().run('dur({ start: 5000, end: 1000 })'), 0);
+  });
+
+  test('money totals add the amounts of each entry, at the current rate', () => {
+    const page = core();
+    page.run(`S.projects.push({ id: 'p', name: 'A', rate: 85 }, { id: 'n', name: 'N', rate: -10 }, { id: 't', name: 'T', rate: '50' });
+      var three = [1, 2, 3].map((i) => ({ id: 'e' + i, pid: 'p', start: 0, end: ${80 * MIN} }));`);
+    assert.equal(page.run('eur(amount(three[0]))'), '113,33 €');
+    assert.equal(page.run('eur(sum(three, amount))'), '340,00 €');
+    assert.equal(page.run(`amount({ pid: 'gone', start: 0, end: ${HOUR} })`), 0);
+    assert.equal(page.run(`amount({ pid: 'n', start: 0, end: ${HOUR} })`), -10);
+    assert.equal(page.run(`amount({ pid: 't', start: 0, end: ${HOUR} })`), 50);
+    page.run("S.projects[0].rate = 'x'");
+    assert.equal(page.run('amount(three[0])'), 0);
+  });
+
+  test('proj finds archived projects, skips records without an id and knows no other id', () => {
+    const page = core();
+    page.run("S.projects.push(null, 'x', { id: 'a', archived: true })");
+    assert.equal(page.run("proj('a').id"), 'a');
+    assert.equal(page.run("proj('b')"), undefined);
+  });
+
+  test('ids: time in base 36 and six random digits', () => {
+    const page = core();
+    const ids = page.json('[uid(), uid()]');
+    for (const id of ids) assert.match(id, /^[0-9a-z]{14}$/);
+    assert.equal(ids[0].slice(0, 8), ids[1].slice(0, 8));
+    assert.equal(ids[0].slice(0, 8), new Date('2026-03-05T10:00:00').getTime().toString(36));
+  });
+});
+
+describe('periods in Berlin time', () => {
+  const page = core();
+  const at = (text) => new Date(text).getTime();
+
+  test('weeks start on Monday 00:00', () => {
+    assert.equal(page.run(`startOfWeek(${at('2026-03-08T18:00:00')})`), at('2026-03-02T00:00:00'));
+    assert.equal(page.run(`startOfWeek(${at('2026-03-09T10:00:00')})`), at('2026-03-09T00:00:00'));
+  });
+
+  test('month indexes outside 0 to 11 carry into the year', () => {
+    assert.equal(page.run('startOfMonth(2026, 12)'), at('2027-01-01T00:00:00'));
+    assert.equal(page.run('startOfMonth(2026, -1)'), at('2025-12-01T00:00:00'));
+  });
+
+  const lengths = [
+    ['day of the spring change', 'dayPeriod', at('2026-03-29T12:00:00'), at('2026-03-29T00:00:00'), 23],
+    ['day of the autumn change', 'dayPeriod', at('2026-10-25T12:00:00'), at('2026-10-25T00:00:00'), 25],
+    ['ordinary day', 'dayPeriod', at('2026-03-05T23:59:00'), at('2026-03-05T00:00:00'), 24],
+    ['week of the autumn change', 'weekPeriod', at('2026-10-25T23:30:00'), at('2026-10-19T00:00:00'), 169],
+    ['week of the spring change', 'weekPeriod', at('2026-03-23T00:00:00'), at('2026-03-23T00:00:00'), 167],
+  ];
+  for (const [name, fn, time, from, hours] of lengths) {
+    test(`${name} lasts ${hours} h`, () => {
+      const [start, end] = page.json(`${fn}(${time})`);
+      assert.equal(start, from);
+      assert.equal((end - start) / HOUR, hours);
+    });
+  }
+
+  test('an entry belongs to the period in which it starts, the end excluded', () => {
+    const p = core();
+    p.run(`S.entries.push(
+      { id: 'late', pid: 'p', start: ${at('2026-10-25T23:30:00')}, end: ${at('2026-10-26T00:30:00')} },
+      { id: 'next', pid: 'p', start: ${at('2026-10-26T00:00:00')}, end: ${at('2026-10-26T01:00:00')} },
+      { id: 'broken', pid: 'p', start: 'x', end: 5 },
+      { id: 'first', pid: 'p', start: ${at('2026-10-25T00:00:00')}, end: ${at('2026-10-25T01:00:00')} })`);
+    const ids = (range) => p.json(`inRange(...dayPeriod(${range})).map((e) => e.id)`);
+    assert.deepEqual(ids(at('2026-10-25T12:00:00')), ['late', 'first']);
+    assert.deepEqual(ids(at('2026-10-26T12:00:00')), ['next']);
+  });
+
+  test('the running item joins only the period in which the run started', () => {
+    const p = core({ at: '2026-03-05T10:00:00' });
+    p.run(`S.running = { pid: 'p', note: 'n', start: ${at('2026-03-04T22:00:00')} }`);
+    assert.deepEqual(p.json(`liveList(...dayPeriod()).map((e) => e.id)`), []);
+    assert.deepEqual(p.json(`liveList(...weekPeriod())`), [{ id: '_run', pid: 'p', note: 'n', start: at('2026-03-04T22:00:00'), end: 0 }]);
+    p.run("S.running = { pid: 'p', start: 'x' }");
+    assert.deepEqual(p.json('liveList(0, Infinity)'), []);
+  });
+});
+
+describe('loading', () => {
+  const stored = (doc) => core({ storage: memoryStorage({ 'kelbo-time-tracker': typeof doc === 'string' ? doc : JSON.stringify(doc) }) });
+  const defaults = { v: 1, projects: [], entries: [], running: null, settings: { person: '', firma: 'Quorvane UG (haftungsbeschränkt)', round: 0, vat: 19, view: 'timer', welcomed: false } };
+
+  test('an empty store gives the defaults', async () => {
+    const page = core();
+    await page.run('load()');
+    assert.deepEqual(page.json('S'), defaults);
+  });
+
+  test('stored values win, missing settings take their defaults, unknown members follow the known ones', async () => {
+    const page = stored({ extra: 1, settings: { lastPid: 'p1', person: 'Ada', odd: [1] }, projects: [{ id: 'p1', z: 1, a: 2 }] });
+    await page.run('load()');
+    const text = page.run('JSON.stringify(S)');
+    assert.equal(
+      text,
+      '{"v":1,"projects":[{"id":"p1","z":1,"a":2}],"entries":[],"running":null,' +
+        '"settings":{"person":"Ada","firma":"Quorvane UG (haftungsbeschränkt)","round":0,"vat":19,"view":"timer","welcomed":false,"lastPid":"p1","odd":[1]},"extra":1}',
+    );
+  });
+
+  test('a member named __proto__ is kept as data and changes nothing else', async () => {
+    const page = stored('{"__proto__":{"polluted":true},"settings":{"__proto__":{"vat":7}}}');
+    await page.run('load()');
+    assert.equal(page.run('S.polluted'), undefined);
+    assert.equal(page.run('S.settings.vat'), 19);
+    assert.match(page.run('JSON.stringify(S)'), /"__proto__":\{"polluted":true\}/);
+  });
+
+  const unusable = ['{broken', '[1,2]', '5', '"text"', 'null', '{"projects":"x"}', '{"entries":{}}', '{"settings":"x"}'];
+  for (const text of unusable) {
+    test(`unusable stored text ${text} is set aside before the first write`, async () => {
+      const page = stored(text);
+      await page.run('load()');
+      assert.deepEqual(page.json('[S.projects, S.entries, S.settings.vat]'), [[], [], 19]);
+      page.run('save(true)');
+      assert.equal(page.storage.items.get('kelbo-time-tracker.unlesbar'), text);
+      assert.equal(JSON.parse(page.storage.items.get('kelbo-time-tracker')).v, 1);
+    });
+  }
+
+  test('settings null load as the default settings without setting anything aside', async () => {
+    const page = stored({ settings: null, projects: [{ id: 'a' }] });
+    await page.run('load()');
+    assert.equal(page.json('S.settings').vat, 19);
+    page.run('save(true)');
+    assert.equal(page.storage.items.has('kelbo-time-tracker.unlesbar'), false);
+  });
+
+  test('a refused read leaves the defaults', async () => {
+    const storage = memoryStorage();
+    storage.getItem = () => {
+      throw new Error('denied');
+    };
+    const page = core({ storage });
+    await page.run('load()');
+    assert.deepEqual(page.json('S'), defaults);
+  });
+});
+
+describe('saving', () => {
+  async function loaded() {
+    const page = core();
+    await page.run('load()');
+    page.writes = () => (page.storage.items.has('kelbo-time-tracker') ? JSON.parse(page.storage.items.get('kelbo-time-tracker')) : null);
+    return page;
+  }
+
+  test('a burst of delayed saves ends in one write 250 ms after the last, with the state at that moment', async () => {
+    const page = await loaded();
+    let writes = 0;
+    const setItem = page.storage.setItem;
+    page.storage.setItem = function (...args) {
+      writes++;
+      return setItem.apply(this, args);
+    };
+    for (let i = 0; i < 10; i++) {
+      page.run(`S.settings.person = 'p${i}'; save()`);
+      page.clock.advance(100);
+    }
+    page.run("S.settings.person = 'after'");
+    page.clock.advance(149);
+    assert.equal(writes, 0);
+    page.clock.advance(1);
+    assert.equal(writes, 1);
+    assert.equal(page.writes().settings.person, 'after');
+  });
+
+  test('save(true) cancels the pending write and writes at once', async () => {
+    const page = await loaded();
+    page.run("save(); S.settings.person = 'x'; save(true)");
+    assert.equal(page.writes().settings.person, 'x');
+    page.storage.items.clear();
+    page.clock.advance(1000);
+    assert.equal(page.writes(), null);
+  });
+
+  test('a failed write warns once, again only after a success, and the next write stores everything', async () => {
+    const page = await loaded();
+    page.storage.failWrites = true;
+    page.run("S.settings.person = 'a'; save(true); save(true)");
+    assert.deepEqual(page.toasts, ['Speichern fehlgeschlagen – bitte eine Sicherung erstellen.']);
+    page.storage.failWrites = false;
+    page.run("S.settings.firma = 'b'; save(true)");
+    assert.deepEqual([page.writes().settings.person, page.writes().settings.firma], ['a', 'b']);
+    page.storage.failWrites = true;
+    page.run('save(true)');
+    assert.equal(page.toasts.length, 2);
+  });
+
+  test('unreadable text is not overwritten when setting it aside fails', async () => {
+    const storage = memoryStorage({ 'kelbo-time-tracker': '{broken' });
+    const page = core({ storage });
+    await page.run('load()');
+    storage.failWrites = true;
+    page.run('save(true)');
+    assert.equal(storage.items.get('kelbo-time-tracker'), '{broken');
+    assert.equal(page.toasts.length, 1);
+  });
+
+  test('nothing is written before the stored document has been read', () => {
+    const page = core({ storage: memoryStorage({ 'kelbo-time-tracker': '{"settings":{"person":"kept"}}' }) });
+    page.run('save(true)');
+    assert.equal(JSON.parse(page.storage.items.get('kelbo-time-tracker')).settings.person, 'kept');
+  });
+});

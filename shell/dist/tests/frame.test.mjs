@@ -1,0 +1,213 @@
+// The page frame as a user meets it: start-up, navigation, shortcuts, live pill and title, splash.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useBrowser, openApp, close, stateDoc, storedDoc, KEY } from './harness.mjs';
+
+const shared = useBrowser();
+const marked = (page) => page.locator('#nav button.on').getAttribute('data-p');
+
+describe('start-up', () => {
+  test('before the script runs: the head title and an empty page area', async () => {
+    const app = await openApp(shared, { contextOptions: { javaScriptEnabled: false }, wait: false });
+    assert.equal(await app.page.title(), 'Kelbo Time Tracker – Quorvane');
+    assert.equal(await app.page.locator('#main').innerHTML(), '');
+    await close(app);
+  });
+
+  const views = [
+    ['projekte', 'projekte', 'projekte'],
+    ['foo', 'timer', 'timer'],
+    [undefined, 'timer', 'timer'],
+  ];
+  for (const [storedView, shown, written] of views) {
+    test(`stored page ${storedView} opens ${shown}`, async () => {
+      const app = await openApp(shared, { stored: stateDoc({ settings: { view: storedView } }) });
+      assert.equal(await app.page.title(), 'Kelbo Time Tracker');
+      assert.equal(await marked(app.page), shown);
+      await app.page.clock.runFor(250);
+      assert.equal((await storedDoc(app.page)).settings.view, written);
+      await close(app);
+    });
+  }
+
+  test('a first start stores the default document 250 ms later', async () => {
+    const app = await openApp(shared);
+    assert.equal(await app.page.evaluate((key) => localStorage.getItem(key), KEY), null);
+    await app.page.clock.runFor(250);
+    const doc = await storedDoc(app.page);
+    assert.deepEqual(Object.keys(doc), ['v', 'projects', 'entries', 'running', 'settings']);
+    assert.equal(doc.settings.firma, 'Quorvane UG (haftungsbeschränkt)');
+    await close(app);
+  });
+
+  test('records of the wrong shape and markup in names break nothing', async () => {
+    const evil = '<img src=x onerror="window.hit=1">';
+    const app = await openApp(shared, {
+      at: '2026-03-05T10:00:00',
+      stored: stateDoc({
+        projects: [null, 5, { id: 7 }, { id: 'p', name: evil, color: 'red;background:url(x)' }],
+        entries: ['x', { id: 'e', pid: 'p', start: 'soon' }],
+        running: { pid: 'p', note: evil, start: new Date('2026-03-05T09:59:55').getTime() },
+      }),
+    });
+    assert.equal(await app.page.locator('#barLive span').textContent(), evil + ' · 00:00:05');
+    for (const key of ['1', '2', '3', '4', '5']) await app.page.keyboard.press('Control+' + key);
+    assert.equal(await app.page.evaluate(() => window.hit), undefined);
+    await app.page.clock.runFor(1000);
+    await close(app);
+  });
+});
+
+describe('navigation', () => {
+  test('clicks and Ctrl/Meta + digit switch pages, also from a field; Ctrl + 6 does nothing', async () => {
+    const app = await openApp(shared, { stored: stateDoc() });
+    const { page } = app;
+    await page.click('#nav button[data-p="auswertung"]');
+    assert.equal(await marked(page), 'auswertung');
+    await page.keyboard.press('Control+3');
+    assert.equal(await marked(page), 'projekte');
+    await page.keyboard.press('Meta+2');
+    assert.equal(await marked(page), 'eintraege');
+    await page.keyboard.press('Control+6');
+    assert.equal(await marked(page), 'eintraege');
+    await page.evaluate(() => {
+      const field = document.createElement('input');
+      field.id = 'probe';
+      document.querySelector('#main .page').append(field);
+      field.focus();
+    });
+    await page.keyboard.press('Control+5');
+    assert.equal(await marked(page), 'einstellungen');
+    await page.clock.runFor(250);
+    assert.equal((await storedDoc(page)).settings.view, 'einstellungen');
+    await close(app);
+  });
+
+  test('going to the page shown renders it again and scrolls it to the top', async () => {
+    const app = await openApp(shared, { stored: stateDoc() });
+    const { page } = app;
+    await page.evaluate(() => {
+      document.querySelector('#main .page').dataset.old = '1';
+      document.querySelector('#main').scrollTop = 50;
+    });
+    await page.click('#nav button[data-p="timer"]');
+    assert.equal(await page.locator('#main .page[data-old]').count(), 0);
+    assert.equal(await page.evaluate(() => document.querySelector('#main').scrollTop), 0);
+    await close(app);
+  });
+
+  test('a page switch is stored by the page-hide write even when the page goes at once', async () => {
+    const app = await openApp(shared, { stored: stateDoc() });
+    await app.page.click('#nav button[data-p="projekte"]');
+    await app.page.goto(shared.origin + '/blank');
+    assert.equal((await storedDoc(app.page)).settings.view, 'projekte');
+    await close(app);
+  });
+});
+
+describe('live pill and title', () => {
+  const running = (start, projects = []) => stateDoc({ projects, running: { pid: 'p', note: '', start: new Date(start).getTime() } });
+
+  test('a run of a missing project shows only the elapsed time, then the pill leads to the timer', async () => {
+    const app = await openApp(shared, { at: '2026-03-05T10:00:00', stored: running('2026-03-05T10:00:00') });
+    const { page } = app;
+    assert.equal(await page.locator('#barLive').isVisible(), true);
+    await page.clock.runFor(5000);
+    assert.equal(await page.locator('#barLive span').textContent(), ' · 00:00:05');
+    assert.equal(await page.title(), '● 00:00:05 – Kelbo Time Tracker');
+    await page.click('#nav button[data-p="projekte"]');
+    await page.click('#barLive');
+    assert.equal(await marked(page), 'timer');
+    await close(app);
+  });
+
+  test('the time closed counts, hours are not capped, and the project name leads the pill', async () => {
+    const app = await openApp(shared, {
+      at: '2026-03-09T14:00:00',
+      stored: running('2026-03-05T10:00:00', [{ id: 'p', kunde: '', name: 'Relaunch', rate: 0, archived: false, color: '#7CC4FF', created: 0 }]),
+    });
+    await app.page.clock.runFor(1000);
+    assert.equal(await app.page.title(), '● 100:00:01 – Kelbo Time Tracker');
+    assert.equal(await app.page.locator('#barLive span').textContent(), 'Relaunch · 100:00:01');
+    await close(app);
+  });
+
+  test('without a run the pill stays hidden and the title is the product name', async () => {
+    const app = await openApp(shared, { stored: stateDoc() });
+    await app.page.clock.runFor(2000);
+    assert.equal(await app.page.locator('#barLive').isHidden(), true);
+    assert.equal(await app.page.title(), 'Kelbo Time Tracker');
+    await close(app);
+  });
+});
+
+describe('welcome splash', () => {
+  const splashState = (page) =>
+    page.evaluate(() => {
+      const splash = document.querySelector('#splash');
+      return { hidden: splash.hidden, out: splash.classList.contains('out') };
+    });
+
+  test('a click fades it, it is gone 500 ms later and never comes back', async () => {
+    const app = await openApp(shared);
+    const { page } = app;
+    assert.deepEqual(await splashState(page), { hidden: false, out: false });
+    await page.clock.runFor(1000);
+    await page.click('#splash');
+    assert.deepEqual(await splashState(page), { hidden: false, out: true });
+    await page.clock.runFor(500);
+    assert.deepEqual(await splashState(page), { hidden: true, out: true });
+    await page.clock.runFor(1400);
+    assert.deepEqual(await splashState(page), { hidden: true, out: true });
+    assert.equal((await storedDoc(page)).settings.welcomed, true);
+    await page.reload();
+    await page.waitForSelector('#main .page', { state: 'attached' });
+    assert.equal(await page.locator('#splash').isHidden(), true);
+    await close(app);
+  });
+
+  test('without a click it fades at 2.9 s; shortcuts work behind it', async () => {
+    const app = await openApp(shared);
+    const { page } = app;
+    await page.keyboard.press('Control+3');
+    assert.equal(await marked(page), 'projekte');
+    await page.clock.runFor(2899);
+    assert.deepEqual(await splashState(page), { hidden: false, out: false });
+    await page.clock.runFor(1);
+    assert.deepEqual(await splashState(page), { hidden: false, out: true });
+    await close(app);
+  });
+});
+
+describe('storage failures', () => {
+  test('a refused write shows one toast that goes after 2.2 s; later changes are kept in memory', async () => {
+    const app = await openApp(shared, { stored: stateDoc() });
+    const { page } = app;
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+    });
+    await page.click('#nav button[data-p="projekte"]');
+    await page.clock.runFor(250);
+    const toast = page.locator('#toast');
+    assert.equal(await toast.textContent(), 'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.');
+    assert.equal(await toast.getAttribute('class'), 'toast on');
+    await page.clock.runFor(2199);
+    assert.equal(await toast.getAttribute('class'), 'toast on');
+    await page.clock.runFor(1);
+    assert.equal(await toast.getAttribute('class'), 'toast');
+    await page.click('#nav button[data-p="auswertung"]');
+    await page.clock.runFor(250);
+    assert.equal(await toast.getAttribute('class'), 'toast');
+    await close(app);
+  });
+
+  test('unreadable stored text is kept under its own key', async () => {
+    const app = await openApp(shared, { stored: '{"projects": [' });
+    await app.page.clock.runFor(250);
+    assert.equal(await app.page.evaluate((key) => localStorage.getItem(key + '.unlesbar'), KEY), '{"projects": [');
+    assert.equal((await storedDoc(app.page)).v, 1);
+    await close(app);
+  });
+});

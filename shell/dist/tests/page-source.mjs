@@ -1,0 +1,81 @@
+// Loads page script files, as they go into the page, into a node `vm` context with a controlled
+// clock, timers and local storage, so that pure rules are tested without a browser.
+import fs from 'node:fs';
+import path from 'node:path';
+import vm from 'node:vm';
+
+process.env.TZ = 'Europe/Berlin';
+
+const JS = path.resolve(import.meta.dirname, '../kelbo-time-tracker/page/js');
+
+// A Date whose "now" is the test's clock; everything else is the real Date in Berlin time.
+function clockedDate(clock) {
+  return class extends Date {
+    constructor(...args) {
+      super(...(args.length ? args : [clock.now]));
+    }
+    static now() {
+      return clock.now;
+    }
+  };
+}
+
+export function memoryStorage(initial = {}) {
+  const items = new Map(Object.entries(initial));
+  return {
+    items,
+    failWrites: false,
+    getItem: (key) => (items.has(key) ? items.get(key) : null),
+    setItem(key, value) {
+      if (this.failWrites) throw new Error('QuotaExceededError');
+      items.set(key, String(value));
+    },
+  };
+}
+
+/**
+ * Runs the named files (relative to the page's js folder) in one context. Returns the context
+ * (`run(code)` evaluates in it), the clock (`advance(ms)` fires due timers), storage and toasts.
+ */
+export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memoryStorage() } = {}) {
+  const clock = { now: new Date(at).getTime() };
+  const timers = new Map();
+  let nextTimer = 1;
+  const toasts = [];
+  const sandbox = {
+    Date: clockedDate(clock),
+    localStorage: storage,
+    toast: (message) => toasts.push(message),
+    setTimeout: (fn, ms = 0) => {
+      timers.set(nextTimer, { at: clock.now + ms, fn });
+      return nextTimer++;
+    },
+    clearTimeout: (id) => timers.delete(id),
+  };
+  const context = vm.createContext(sandbox);
+  for (const file of files) vm.runInContext(fs.readFileSync(path.join(JS, file), 'utf8'), context, { filename: file });
+
+  return {
+    run: (code) => vm.runInContext(code, context),
+    storage,
+    toasts,
+    clock: {
+      set: (time) => {
+        clock.now = new Date(time).getTime();
+      },
+      advance(ms) {
+        const end = clock.now + ms;
+        for (;;) {
+          const due = [...timers].filter(([, t]) => t.at <= end).sort((a, b) => a[1].at - b[1].at)[0];
+          if (!due) break;
+          timers.delete(due[0]);
+          clock.now = due[1].at;
+          due[1].fn();
+        }
+        clock.now = end;
+      },
+    },
+  };
+}
+
+export const DATA_CORE = ['core.js', 'calc.js', 'format.js'];
