@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,8 @@ struct Manifest {
 
 // Fixed at build time; only the window icon can be missing (start-up goes on without it).
 Manifest build_manifest(ServedFileTable files);
+// The same with the window icon decoded from `iconPng` instead of the icon compiled into the
+// program.
+Manifest build_manifest(ServedFileTable files, std::span<const std::uint8_t> iconPng);
 
 }  // namespace kelbo
