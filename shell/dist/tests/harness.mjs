@@ -46,17 +46,22 @@ function startServer() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// Debian's Chromium, headless, kept off the (closed) network.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
 // One browser and one server per test file; call at the top level of the file.
 export function useBrowser() {
   const shared = {};
   before(async () => {
     shared.server = await startServer();
     shared.origin = 'http://127.0.0.1:' + shared.server.address().port;
-    shared.browser = await chromium.launch({
-      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    shared.browser = await launchBrowser();
   });
   after(async () => {
     await shared.browser?.close();
@@ -100,7 +105,8 @@ export async function openApp(shared, { at = '2026-03-05T10:00:00', stored, cont
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
-  await page.clock.install({ time: at });
+  // Installed a second early: pausing at the very install time races with the real clock.
+  await page.clock.install({ time: new Date(at).getTime() - 1000 });
   await page.clock.pauseAt(at);
   if (stored !== undefined) {
     await page.goto(shared.origin + '/blank');

@@ -122,6 +122,11 @@ function proj(id) {
   return S.projects.find((p) => isProject(p) && p.id === id);
 }
 
+// Stands in for the project of an entry whose project no longer exists.
+function shownProject(pid) {
+  return proj(pid) || { id: pid, name: 'Gelöschtes Projekt', kunde: '', rate: 0, color: '#555' };
+}
+
 function uid() {
   return Date.now().toString(36) + Math.random().toString(36).slice(2, 8);
 }

@@ -1,1 +1,112 @@
-function applyMagic() {}
+// Scripted decorations: sparks around the plain main button and the logo flip in the top bar.
+
+// Read once at start: a later change of the preference reaches the style sheet, not the sparks.
+const REDUCE = matchMedia('(prefers-reduced-motion: reduce)').matches;
+
+const SPARK_COLOURS = ['#D4B5FE', '#B48AF7'];
+const AMBIENT_LIMIT = 26;
+const BURST_SIZE = 40;
+
+// Rises slowly from the button's bottom edge (the canvas reaches 36 px below it).
+function ambientSpark(w, h) {
+  return {
+    x: 28 + Math.random() * Math.max(1, w - 56),
+    y: h - 36,
+    vx: (Math.random() - 0.5) * 0.25,
+    vy: -0.25 - Math.random() * 0.55,
+    life: 1,
+    decay: 0.006 + Math.random() * 0.01,
+    r: 0.6 + Math.random() * 1.2,
+  };
+}
+
+// Flung out of the button's centre, biased upwards.
+function burstSpark(w, h) {
+  const angle = Math.random() * 2 * Math.PI;
+  const speed = 1.5 + Math.random() * 3.5;
+  return {
+    x: w / 2,
+    y: h / 2,
+    vx: Math.cos(angle) * speed,
+    vy: Math.sin(angle) * speed - 1,
+    life: 1,
+    decay: 0.018 + Math.random() * 0.02,
+    r: 1 + Math.random() * 1.8,
+  };
+}
+
+function magic(button) {
+  if (!button || button.__magic) return;
+  button.__magic = true;
+  const canvas = document.createElement('canvas');
+  canvas.className = 'magic';
+  button.prepend(canvas);
+  const ctx = canvas.getContext('2d');
+  const ratio = Math.min(devicePixelRatio || 1, 2);
+  let w = 0;
+  let h = 0;
+  // Drawing happens in CSS pixels on a bitmap of device pixels.
+  const fit = () => {
+    w = canvas.clientWidth;
+    h = canvas.clientHeight;
+    canvas.width = w * ratio;
+    canvas.height = h * ratio;
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+  };
+  fit();
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(button);
+  if (REDUCE) return;
+
+  const sparks = [];
+  button.addEventListener('click', () => {
+    for (let i = 0; i < BURST_SIZE; i++) sparks.push(burstSpark(w, h));
+  });
+  const frame = () => {
+    // A re-render replaced the button: this loop ends with it.
+    if (!canvas.isConnected) return;
+    ctx.clearRect(0, 0, w, h);
+    if (sparks.length < AMBIENT_LIMIT && Math.random() < 0.3) sparks.push(ambientSpark(w, h));
+    for (let i = sparks.length - 1; i >= 0; i--) {
+      const s = sparks[i];
+      s.x += s.vx;
+      s.y += s.vy;
+      if (s.r > 1.5) s.vy += 0.03;
+      s.life -= s.decay;
+      if (s.life <= 0) {
+        sparks.splice(i, 1);
+        continue;
+      }
+      ctx.globalAlpha = s.life * 0.9;
+      ctx.fillStyle = SPARK_COLOURS[Math.random() < 0.5 ? 0 : 1];
+      ctx.shadowColor = '#B48AF7';
+      ctx.shadowBlur = 6;
+      ctx.beginPath();
+      ctx.arc(s.x, s.y, s.r, 0, 2 * Math.PI);
+      ctx.fill();
+    }
+    ctx.globalAlpha = 1;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}
+
+// The "Stopp" variant is white and stays plain.
+function applyMagic() {
+  for (const button of document.querySelectorAll('.mbtn:not(.stop)')) magic(button);
+}
+
+// The spin class comes off and the layout is read before the turn-back class goes on, so the turn
+// back always starts from its beginning.
+function bindLogoFlip() {
+  const wrap = $('#qvl');
+  wrap.addEventListener('mouseenter', () => {
+    wrap.classList.remove('qv-unspin');
+    wrap.classList.add('qv-spin');
+  });
+  wrap.addEventListener('mouseleave', () => {
+    if (!wrap.classList.contains('qv-spin')) return;
+    wrap.classList.remove('qv-spin');
+    void wrap.offsetWidth;
+    wrap.classList.add('qv-unspin');
+  });
+}

@@ -4,6 +4,7 @@ addEventListener('pagehide', () => save(true));
 setInterval(everySecond, 1000);
 setInterval(everyMinute, 60000);
 $('#barLive').onclick = () => go('timer');
+bindLogoFlip();
 for (const button of document.querySelectorAll('#nav button')) button.onclick = () => go(button.dataset.p);
 document.addEventListener('keydown', onShortcut);
 

@@ -1,0 +1,103 @@
+// Page benchmark: loads the ten-year document into the built page and prints the median times of
+// rendering the timer page and the projects page, and of one second-timer tick while a timer runs.
+// Figures only; nothing here passes or fails on time.
+// Run after a build: node shell/dist/bench/page-bench.mjs
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { launchBrowser } from '../tests/harness.mjs';
+import { tenYearDoc } from './ten-years.mjs';
+
+const PAGE = pathToFileURL(path.resolve(import.meta.dirname, '../../../build/dist/kelbo-time-tracker/index.html')).href;
+const KEY = 'kelbo-time-tracker';
+const SAMPLES = 31;
+// The page's "now" at the start of the run: a Thursday afternoon, so the figures do not depend on
+// the day the benchmark runs. Its clock then runs on in real time.
+const NOW = new Date('2026-03-05T16:00:00+01:00').getTime();
+
+const doc = tenYearDoc(NOW);
+const text = JSON.stringify(doc);
+
+const browser = await launchBrowser();
+try {
+  const context = await browser.newContext({ locale: 'de-DE', timezoneId: 'Europe/Berlin', viewport: { width: 1440, height: 900 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  // Before the page's script runs: store the document, move the page's Date to NOW, and keep the
+  // interval callbacks, so that the second timer's callback can be called directly.
+  await page.addInitScript(
+    ([key, value, now]) => {
+      localStorage.setItem(key, value);
+      const RealDate = Date;
+      const offset = now - RealDate.now();
+      window.Date = class extends RealDate {
+        constructor(...args) {
+          super(...(args.length ? args : [RealDate.now() + offset]));
+        }
+        static now() {
+          return RealDate.now() + offset;
+        }
+      };
+      const setInterval = window.setInterval;
+      window.benchIntervals = {};
+      window.setInterval = (fn, ms, ...args) => {
+        window.benchIntervals[ms] = fn;
+        return setInterval(fn, ms, ...args);
+      };
+    },
+    [KEY, text, NOW],
+  );
+  await page.goto(PAGE);
+  await page.waitForSelector('#main .page #clock.run');
+
+  const figures = await page.evaluate((samples) => {
+    // performance.now() is coarse, so each sample is the mean of `calls` calls.
+    const measure = (calls, f) => {
+      const times = [];
+      for (let i = 0; i < samples + 3; i++) {
+        const t0 = performance.now();
+        for (let c = 0; c < calls; c++) f();
+        times.push((performance.now() - t0) / calls);
+      }
+      times.splice(0, 3); // warm-up
+      times.sort((a, b) => a - b);
+      return times[samples >> 1];
+    };
+    // A page switch is render() plus the layout that resetting the scroll position forces; the
+    // minute refresh of the running timer is render() alone, and exists only on the timer page.
+    const show = (key) => document.querySelector(`#nav button[data-p="${key}"]`).click();
+    const shown = () => document.querySelectorAll('#main .row, #main .pc').length;
+    show('projekte');
+    const projects = { shown: shown(), switch: measure(10, () => show('projekte')) };
+    // Choosing a period renders the entries page alone.
+    show('eintraege');
+    const entries = {};
+    for (const range of ['woche', 'monat', 'alle']) {
+      const choose = () => document.querySelector(`#rSeg button[data-r="${range}"]`).click();
+      choose();
+      entries[range] = { shown: shown(), render: measure(range === 'alle' ? 3 : 10, choose) };
+    }
+    show('timer');
+    const timer = { shown: shown(), switch: measure(10, () => show('timer')), render: measure(10, window.benchIntervals[60000]) };
+    const tick = measure(200, window.benchIntervals[1000]);
+    return { timer, projects, entries, tick };
+  }, SAMPLES);
+
+  const ms = (v) => v.toFixed(3).padStart(8) + ' ms';
+  console.log(`Ten-year document: ${doc.entries.length} entries, ${doc.projects.length} projects ` +
+    `(${doc.projects.filter((p) => p.archived).length} archived), ${(text.length / 1e6).toFixed(1)} MB stored; a timer runs.`);
+  console.log(`Medians of ${SAMPLES} samples:`);
+  console.log(`  timer page, render() (minute refresh)         ${ms(figures.timer.render)}  (${figures.timer.shown} rows today)`);
+  console.log(`  timer page, page switch (render + layout)     ${ms(figures.timer.switch)}`);
+  console.log(`  projects page, page switch (render + layout)  ${ms(figures.projects.switch)}  (${figures.projects.shown} cards)`);
+  for (const [range, figure] of Object.entries(figures.entries)) {
+    console.log(`  entries page "${range}", render()`.padEnd(47) + `${ms(figure.render)}  (${figure.shown} rows)`);
+  }
+  console.log(`  second tick while a timer runs               ${ms(figures.tick)}`);
+  if (errors.length) {
+    console.error('page errors:', errors.map(String));
+    process.exitCode = 1;
+  }
+} finally {
+  await browser.close();
+}
