@@ -211,3 +211,77 @@ describe('storage failures', () => {
     await close(app);
   });
 });
+
+describe('dialogs, confirmations and toasts', () => {
+  const at = (text) => new Date(text).getTime();
+  const evil = '<b>A&B</b> "x"';
+  const stored = stateDoc({
+    projects: [{ id: 'p', kunde: '', name: evil, rate: 0, archived: false, color: '#7CC4FF', created: 0 }],
+    entries: [
+      { id: 'e1', pid: 'p', note: '', start: at('2026-03-05T08:00:00'), end: at('2026-03-05T09:00:00') },
+      { id: 'e2', pid: 'p', note: '', start: at('2026-03-05T09:00:00'), end: at('2026-03-05T09:30:00') },
+    ],
+    settings: { view: 'eintraege' },
+  });
+  const open = (page) => page.locator('.ov').count();
+
+  test('a dialog focuses its first field after 30 ms, blocks the shortcuts and closes by Escape or the backdrop', async () => {
+    const app = await openApp(shared, { stored });
+    const { page } = app;
+    await page.click('#main [data-edit="e1"]');
+    await page.clock.runFor(29);
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'eP');
+    await page.clock.runFor(1);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'eP');
+    await page.keyboard.press('Control+3');
+    assert.equal(await marked(page), 'eintraege');
+    await page.keyboard.press('Escape');
+    assert.equal(await open(page), 0);
+
+    await page.click('#main [data-edit="e1"]');
+    const box = await page.locator('.ov .dlg').boundingBox();
+    await page.mouse.move(box.x + 10, box.y + 10);
+    await page.mouse.down();
+    await page.mouse.move(5, 5);
+    await page.mouse.up();
+    assert.equal(await open(page), 1, 'a press inside the box released outside keeps it open');
+    await page.mouse.click(5, 5);
+    assert.equal(await open(page), 0);
+    await close(app);
+  });
+
+  test('a confirmation shows markup as text, confirms with Enter once focused and never acts on cancel', async () => {
+    const app = await openApp(shared, { stored });
+    const { page } = app;
+    await page.click('#main [data-del="e1"]');
+    assert.equal(await page.locator('.ov .bd').textContent(), evil + ' · 1:00 h');
+    for (const cancel of [() => page.keyboard.press('Escape'), () => page.click('.ov [data-x]')]) {
+      await cancel();
+      assert.equal(await open(page), 0);
+      await page.click('#main [data-del="e1"]');
+    }
+    await page.clock.runFor(30);
+    await page.keyboard.press('Enter');
+    assert.equal(await open(page), 0);
+    assert.equal(await page.locator('#main [data-edit="e1"]').count(), 0);
+    assert.equal(await page.locator('#main [data-edit="e2"]').count(), 1);
+    await close(app);
+  });
+
+  test('a second toast replaces the first at once and stays 2.2 s from its own call', async () => {
+    const app = await openApp(shared, { stored });
+    const { page } = app;
+    const toast = page.locator('#toast');
+    await page.click('#main [data-del="e1"]');
+    await page.click('.ov [data-ok]');
+    assert.equal(await toast.textContent(), 'Eintrag gelöscht');
+    await page.clock.runFor(1000);
+    await page.click('#main [data-again="e2"]');
+    assert.equal(await toast.textContent(), 'Timer läuft');
+    await page.clock.runFor(2199);
+    assert.equal(await toast.getAttribute('class'), 'toast on');
+    await page.clock.runFor(1);
+    assert.equal(await toast.getAttribute('class'), 'toast');
+    await close(app);
+  });
+});
