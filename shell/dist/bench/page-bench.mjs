@@ -52,16 +52,16 @@ try {
 
   const figures = await page.evaluate((samples) => {
     // performance.now() is coarse, so each sample is the mean of `calls` calls.
-    const measure = (calls, f) => {
+    const measure = (calls, f, n = samples) => {
       const times = [];
-      for (let i = 0; i < samples + 3; i++) {
+      for (let i = 0; i < n + 3; i++) {
         const t0 = performance.now();
         for (let c = 0; c < calls; c++) f();
         times.push((performance.now() - t0) / calls);
       }
       times.splice(0, 3); // warm-up
       times.sort((a, b) => a - b);
-      return times[samples >> 1];
+      return times[n >> 1];
     };
     // A page switch is render() plus the layout that resetting the scroll position forces; the
     // minute refresh of the running timer is render() alone, and exists only on the timer page.
@@ -75,7 +75,8 @@ try {
     for (const range of ['woche', 'monat', 'alle']) {
       const choose = () => document.querySelector(`#rSeg button[data-r="${range}"]`).click();
       choose();
-      entries[range] = { shown: shown(), render: measure(range === 'alle' ? 3 : 10, choose) };
+      // Every entry of ten years takes seconds to draw: a few single samples suffice there.
+      entries[range] = { shown: shown(), render: range === 'alle' ? measure(1, choose, 5) : measure(10, choose) };
     }
     show('timer');
     const timer = { shown: shown(), switch: measure(10, () => show('timer')), render: measure(10, window.benchIntervals[60000]) };
@@ -86,7 +87,7 @@ try {
   const ms = (v) => v.toFixed(3).padStart(8) + ' ms';
   console.log(`Ten-year document: ${doc.entries.length} entries, ${doc.projects.length} projects ` +
     `(${doc.projects.filter((p) => p.archived).length} archived), ${(text.length / 1e6).toFixed(1)} MB stored; a timer runs.`);
-  console.log(`Medians of ${SAMPLES} samples:`);
+  console.log(`Medians of ${SAMPLES} samples (5 for "alle"):`);
   console.log(`  timer page, render() (minute refresh)         ${ms(figures.timer.render)}  (${figures.timer.shown} rows today)`);
   console.log(`  timer page, page switch (render + layout)     ${ms(figures.timer.switch)}`);
   console.log(`  projects page, page switch (render + layout)  ${ms(figures.projects.switch)}  (${figures.projects.shown} cards)`);

@@ -7,7 +7,6 @@ import path from 'node:path';
 import { useBrowser, openApp, close, stateDoc } from './harness.mjs';
 
 const shared = useBrowser();
-const AT = '2026-03-05T10:00:00';
 const project = { id: 'p1', kunde: 'Kunde', name: 'Website', rate: 80, archived: false, color: '#7CC4FF', created: 0 };
 const running = { pid: 'p1', note: '', start: new Date('2026-03-05T09:00:00').getTime() };
 const withRun = (settings = {}) => stateDoc({ projects: [project], running, settings });
@@ -232,7 +231,7 @@ describe('logo flip', () => {
 
 describe('images and fonts', () => {
   test('the display font and the brand images come with the page', async () => {
-    const app = await openApp(shared, { at: AT, wait: false });
+    const app = await openApp(shared, { wait: false });
     const { page } = app;
     const requested = [];
     page.on('request', (r) => requested.push(r.url()));
