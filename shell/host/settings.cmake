@@ -8,3 +8,16 @@ set(KELBO_HUB_BASE_URL "https://tarnhalle.example/")
 set(KELBO_MAKER_SITE "https://quorvane.example/")
 # The shell serves its files at <scheme>://localhost/.
 set(KELBO_LOCAL_SCHEME "kelbo")
+
+# Checked here so that a bad value stops the build instead of the program.
+if(NOT KELBO_PRODUCT_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+  message(FATAL_ERROR "KELBO_PRODUCT_VERSION must be major.minor.patch, is \"${KELBO_PRODUCT_VERSION}\"")
+endif()
+set(KELBO_PRODUCT_VERSION_MAJOR ${CMAKE_MATCH_1})
+set(KELBO_PRODUCT_VERSION_MINOR ${CMAKE_MATCH_2})
+set(KELBO_PRODUCT_VERSION_PATCH ${CMAKE_MATCH_3})
+foreach(address IN ITEMS KELBO_HUB_BASE_URL KELBO_MAKER_SITE)
+  if(NOT ${address} MATCHES "^https://[^/?#]+/$")
+    message(FATAL_ERROR "${address} must be https, a host and a final \"/\", is \"${${address}}\"")
+  endif()
+endforeach()
