@@ -1,0 +1,28 @@
+// The system's own page commands and how they are routed: by exact name to a task of their own.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "core/page_command.h"
+#include "core/task_runtime.h"
+
+namespace kelbo {
+
+struct SystemCommand {
+  std::string_view name;
+  // Runs on the task runtime and answers through the command's responder.
+  std::function<void(PageCommand command)> run;
+};
+
+using CommandTable = std::vector<SystemCommand>;
+
+// The table the program routes with.
+CommandTable systemCommands();
+
+// The invoke handler: a command whose name is in `table`, byte for byte, moves into a new task
+// started with `spawn`, and the handler returns true at once; any other is left to the shell.
+InvokeHandler routeCommands(CommandTable table, std::function<void(Task)> spawn);
+
+}  // namespace kelbo

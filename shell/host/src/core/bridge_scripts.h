@@ -1,0 +1,21 @@
+// The shell's own scripts in every main-frame document. The page world gets
+// `__SHELL_INTERNALS__.invoke(command, args)`; a relay in an isolated world, which no page or frame
+// script can reach, passes calls on to the shell's message handler and the answers back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelbo {
+
+inline constexpr std::string_view bridgeWorldName = "kelbo-shell";
+inline constexpr std::string_view bridgeHandlerName = "kelboShell";
+
+// The page world's bridge; every call carries `invokeKey`.
+std::string pageBridgeScript(std::string_view invokeKey);
+// The isolated world's relay between the page world and the message handler.
+std::string_view bridgeRelayScript();
+// The open-URL facility's link handling: outside links go to the system's handler via open_url.
+std::string_view linkHandlingScript();
+
+}  // namespace kelbo

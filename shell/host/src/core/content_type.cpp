@@ -1,0 +1,103 @@
+#include "core/content_type.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace kelbo {
+
+namespace {
+
+struct Signature {
+  std::string_view leadingBytes;
+  std::size_t offset;
+  std::string_view type;
+};
+
+// Formats whose first bytes cannot be anything else.
+constexpr std::array<Signature, 10> signatures{{
+    {"\x89PNG\r\n\x1a\n", 0, "image/png"},
+    {"\xFF\xD8\xFF", 0, "image/jpeg"},
+    {"GIF87a", 0, "image/gif"},
+    {"GIF89a", 0, "image/gif"},
+    {"WEBP", 8, "image/webp"},
+    {"wOFF", 0, "font/woff"},
+    {"wOF2", 0, "font/woff2"},
+    {"%PDF-", 0, "application/pdf"},
+    {std::string_view("\0\0\1\0", 4), 0, "image/x-icon"},
+    {std::string_view("\0asm", 4), 0, "application/wasm"},
+}};
+
+struct Extension {
+  std::string_view suffix;
+  std::string_view type;
+};
+
+constexpr std::array<Extension, 20> extensions{{
+    {".html", "text/html"},
+    {".htm", "text/html"},
+    {".css", "text/css"},
+    {".js", "text/javascript"},
+    {".mjs", "text/javascript"},
+    {".json", "application/json"},
+    {".webmanifest", "application/manifest+json"},
+    {".svg", "image/svg+xml"},
+    {".png", "image/png"},
+    {".jpg", "image/jpeg"},
+    {".jpeg", "image/jpeg"},
+    {".gif", "image/gif"},
+    {".webp", "image/webp"},
+    {".ico", "image/x-icon"},
+    {".woff", "font/woff"},
+    {".woff2", "font/woff2"},
+    {".ttf", "font/ttf"},
+    {".otf", "font/otf"},
+    {".txt", "text/plain"},
+    {".wasm", "application/wasm"},
+}};
+
+std::string_view asText(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+bool looksLikeHtml(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const auto start = text.find_first_not_of(" \t\r\n\f");
+  if (start == std::string_view::npos) return false;
+  text.remove_prefix(start);
+  return startsWithIgnoringCase(text, "<!doctype html") || startsWithIgnoringCase(text, "<html");
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+}  // namespace
+
+std::string_view contentTypeOf(std::string_view path, std::span<const std::uint8_t> bytes) {
+  const std::string_view text = asText(bytes);
+  for (const Signature& signature : signatures) {
+    if (text.size() >= signature.offset + signature.leadingBytes.size() &&
+        text.substr(signature.offset, signature.leadingBytes.size()) == signature.leadingBytes)
+      return signature.type;
+  }
+  if (looksLikeHtml(text)) return "text/html";
+
+  const std::string name = lowerCase(path.substr(path.rfind('/') + 1));
+  for (const Extension& extension : extensions) {
+    if (name.ends_with(extension.suffix)) return extension.type;
+  }
+  return "application/octet-stream";
+}
+
+}  // namespace kelbo

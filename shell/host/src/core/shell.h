@@ -1,0 +1,69 @@
+// The desktop shell: an application with windows that show the served files in a web view.
+// Declared here without any toolkit; the platform folder implements it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "core/error.h"
+#include "core/host_environment.h"
+#include "core/page_command.h"
+#include "core/window_settings.h"
+#include "kelbo/manifest.h"
+
+namespace kelbo {
+
+class Application;
+
+// Called once when the event loop has started; an error ends the process.
+using SetupHook = std::function<std::optional<Error>(Application& app)>;
+
+// What the builder collected; nothing of it acts before the application is built.
+struct ShellOptions {
+  bool openUrlFacility = false;
+  InvokeHandler invokeHandler;
+  SetupHook setupHook;
+};
+
+class ShellBuilder {
+ public:
+  // The page command open_url, the link handling of every document and Application::openUrl.
+  void registerOpenUrl() { options_.openUrlFacility = true; }
+  void setInvokeHandler(InvokeHandler handler) { options_.invokeHandler = std::move(handler); }
+  void setSetupHook(SetupHook hook) { options_.setupHook = std::move(hook); }
+
+  // With the default host environment.
+  Result<std::unique_ptr<Application>> build(Manifest manifest) &&;
+  Result<std::unique_ptr<Application>> build(Manifest manifest, HostEnvironment environment) &&;
+
+ private:
+  ShellOptions options_;
+};
+
+class Application {
+ public:
+  struct State;  // the platform's
+
+  explicit Application(std::unique_ptr<State> state);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  const Manifest& manifest() const;
+  // Creates the window and its web view and starts loading `settings.url`.
+  std::optional<Error> createWindow(WindowSettings settings);
+  // Hands an address to the system's default handler; the result is the caller's to ignore.
+  std::optional<Error> openUrl(std::string_view address);
+  // Calls the setup hook once the loop runs, then serves the windows until the last has closed.
+  void run();
+
+  State& platformState();
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace kelbo

@@ -1,0 +1,36 @@
+// Kelbo Time Tracker: start-up in its fixed order.
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "app/command_table.h"
+#include "app/main_window.h"
+#include "app/own_thread.h"
+#include "core/shell.h"
+#include "core/startup_failure.h"
+#include "core/task_runtime.h"
+#include "kelbo/manifest.h"
+
+namespace {
+
+constexpr std::size_t manifestStackBytes = 8 * 1024 * 1024;
+
+}  // namespace
+
+int main() {
+  kelbo::ShellBuilder shell;
+  shell.registerOpenUrl();
+  shell.setInvokeHandler(kelbo::routeCommands(kelbo::systemCommands(), kelbo::spawnTask));
+  shell.setSetupHook(kelbo::setupMainWindow);
+
+  std::optional<kelbo::Manifest> manifest;
+  const auto threadError = kelbo::runOnOwnThread(
+      "manifest creation", manifestStackBytes,
+      [&manifest, files = kelbo::embeddedServedFiles()]() mutable { manifest = kelbo::build_manifest(std::move(files)); });
+  if (threadError) kelbo::abortStartup("unable to create thread with 8MiB stack: " + threadError->text);
+
+  auto app = std::move(shell).build(std::move(*manifest));
+  if (const auto* error = std::get_if<kelbo::Error>(&app))
+    kelbo::abortStartup("Kelbo App konnte nicht gestartet werden: " + error->text);
+  std::get<std::unique_ptr<kelbo::Application>>(app)->run();
+}

@@ -1,0 +1,114 @@
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <utility>
+
+#include "core/invoke_key.h"
+#include "core/open_url_command.h"
+#include "core/startup_failure.h"
+#include "core/window_address.h"
+#include "kelbo/build_settings.h"
+#include "platform/gtk/application_state.h"
+#include "platform/gtk/downloads.h"
+#include "platform/gtk/local_scheme.h"
+#include "platform/gtk/web_runtime.h"
+
+namespace kelbo {
+
+namespace {
+
+ShellCommands shellCommandsFor(const ShellOptions& options, const HostEnvironment& environment) {
+  ShellCommands commands;
+  if (options.openUrlFacility) commands.emplace("open_url", openUrlCommand(environment.openWithSystem));
+  return commands;
+}
+
+gtk::GObjectPtr<WebKitWebContext> newWebContext(const std::string& dataDirectory) {
+  const std::string cacheDirectory = dataDirectory + "/cache";
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", dataDirectory.c_str(), "base-cache-directory", cacheDirectory.c_str(), nullptr);
+  gtk::GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(data));
+  g_object_unref(data);
+  return context;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest, HostEnvironment environment) && {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = g_getenv("DISPLAY");
+    return Error{std::string("GTK could not be initialised: cannot open display '") + (display ? display : "") + "'"};
+  }
+  std::string invokeKey = randomInvokeKey();
+  const PermissionSet permissions = manifest.permissions;
+  ShellCommands commands = shellCommandsFor(options_, environment);
+  auto context = newWebContext(environment.dataDirectory);
+  auto state = std::make_unique<Application::State>(Application::State{
+      .manifest = std::move(manifest),
+      .environment = std::move(environment),
+      .options = options_,
+      .invokeKey = invokeKey,
+      .dispatch = CommandDispatch(invokeKey, permissions, std::move(commands), options_.invokeHandler),
+      .webContext = std::move(context),
+      .windows = {},
+  });
+  gtk::registerLocalScheme(state->webContext.get(), settings::localScheme, state->manifest.files);
+  gtk::saveDownloadsIn(state->webContext.get(), state->environment.downloadDirectory);
+  return std::make_unique<Application>(std::move(state));
+}
+
+Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest) && {
+  HostEnvironment environment = defaultHostEnvironment(manifest.product);
+  return std::move(*this).build(std::move(manifest), std::move(environment));
+}
+
+Application::Application(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+// Windows go first: they refer to the dispatch and the web context.
+Application::~Application() { state_->windows.clear(); }
+
+const Manifest& Application::manifest() const { return state_->manifest; }
+
+Application::State& Application::platformState() { return *state_; }
+
+std::optional<Error> Application::createWindow(WindowSettings settings) {
+  if (auto missing = gtk::findWebRuntime(state_->environment.webRuntimeDirectory)) {
+    gtk::showMissingRuntimeDialog(state_->environment.openWithSystem);
+    return missing;
+  }
+  const std::string label = settings.label;
+  const std::string address = windowAddress(settings::localOrigin, settings.url);
+  const gtk::WebViewParts parts{
+      .context = state_->webContext.get(),
+      .dispatch = state_->dispatch,
+      .invokeKey = state_->invokeKey,
+      .linkHandling = state_->options.openUrlFacility,
+      .extraScripts = state_->environment.extraScripts,
+      .icon = state_->manifest.windowIcon,
+  };
+  state_->windows[label] = std::make_unique<gtk::WebWindow>(std::move(settings), parts, address, [this, label] {
+    state_->windows.erase(label);
+    if (state_->windows.empty()) g_main_loop_quit(state_->loop.get());
+  });
+  return std::nullopt;
+}
+
+std::optional<Error> Application::openUrl(std::string_view address) {
+  return state_->environment.openWithSystem(std::string(address));
+}
+
+void Application::run() {
+  g_idle_add(
+      [](gpointer self) {
+        auto& app = *static_cast<Application*>(self);
+        if (const SetupHook& setup = app.state_->options.setupHook) {
+          if (auto error = setup(app)) abortStartup("Failed to setup app: " + error->text);
+        }
+        return G_SOURCE_REMOVE;
+      },
+      this);
+  g_main_loop_run(state_->loop.get());
+}
+
+}  // namespace kelbo

@@ -1,0 +1,30 @@
+// What an Application holds on GTK; visible to the platform's test support.
+#pragma once
+
+#include <glib.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/command_dispatch.h"
+#include "core/shell.h"
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/web_window.h"
+
+namespace kelbo {
+
+struct Application::State {
+  Manifest manifest;
+  HostEnvironment environment;
+  ShellOptions options;
+  std::string invokeKey;
+  CommandDispatch dispatch;
+  gtk::GObjectPtr<WebKitWebContext> webContext;
+  std::map<std::string, std::unique_ptr<gtk::WebWindow>, std::less<>> windows;
+  std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop{g_main_loop_new(nullptr, FALSE), g_main_loop_unref};
+};
+
+}  // namespace kelbo

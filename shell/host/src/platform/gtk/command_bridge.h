@@ -1,0 +1,29 @@
+// The page-command bridge of one web view: the shell's own scripts and the message handler that
+// takes the calls of the main frame.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/command_dispatch.h"
+
+namespace kelbo::gtk {
+
+struct BridgeScripts {
+  std::string_view invokeKey;
+  bool linkHandling = false;
+};
+
+// Adds the bridge's scripts to `contentManager` (before any other) and sends every call to
+// `dispatch`, naming `windowLabel` and the current address of `webView` as its source. `dispatch`
+// must outlive `contentManager`.
+void installCommandBridge(WebKitUserContentManager* contentManager, WebKitWebView* webView, std::string windowLabel,
+                          const CommandDispatch& dispatch, BridgeScripts scripts);
+
+// A document-start script; `world` empty for the page's own world.
+void addUserScript(WebKitUserContentManager* contentManager, std::string_view source, bool mainFrameOnly,
+                   std::string_view world = {});
+
+}  // namespace kelbo::gtk

@@ -1,0 +1,48 @@
+// The engine's floor for the start-up benchmark: a bare GTK window with a WebKitGTK web view that
+// loads the built page from disk (argument 1) and writes "first-render <epoch ms>" to standard
+// output when the time tracker has first been painted.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+
+#include "first_render_probe.h"
+
+namespace {
+
+void report(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer) {
+  char* time = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
+  std::printf("first-render %s\n", time);
+  std::fflush(stdout);
+  g_free(time);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <address of the page>\n", argv[0]);
+    return 2;
+  }
+  gtk_init(nullptr, nullptr);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
+  gtk_window_maximize(GTK_WINDOW(window));
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler(content, "firstRender");
+  g_signal_connect(content, "script-message-received::firstRender", G_CALLBACK(report), nullptr);
+  const std::string probe = kelbo::firstRenderProbe("window.webkit.messageHandlers.firstRender.postMessage(String(time))");
+  WebKitUserScript* script = webkit_user_script_new(probe.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  gtk_container_add(GTK_CONTAINER(window), view);
+  gtk_widget_show_all(window);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  gtk_main();
+}

@@ -1,0 +1,42 @@
+// Drives a window of the shell from a test: scripts in its page, its title, its close box.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/shell.h"
+
+namespace kelbo::testkit {
+
+class PageDriver {
+ public:
+  PageDriver(Application& app, std::string_view windowLabel);
+
+  // Runs `body` as an async function in the main frame's page world and returns what it returns
+  // (awaited) as JSON; throws std::runtime_error with the script's error or on a timeout.
+  nlohmann::json run(std::string_view body) const;
+  // Polls the expression `condition` in the page until it is true; throws on a timeout.
+  void waitFor(std::string_view condition, std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
+
+  // From now on collects what the window's documents post with
+  // window.webkit.messageHandlers.kelboTest.postMessage(text), as it reaches the shell.
+  std::shared_ptr<std::vector<std::string>> listenToPage() const;
+
+  std::string address() const;
+  std::string windowTitle() const;
+  bool canGoBack() const;
+  // What a click on the window's close box does.
+  void close() const;
+  bool isOpen() const;
+
+ private:
+  Application& app_;
+  std::string label_;
+};
+
+}  // namespace kelbo::testkit

@@ -1,0 +1,163 @@
+#include "platform/gtk/web_window.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/gtk/command_bridge.h"
+
+namespace kelbo::gtk {
+
+namespace {
+
+// How long a closed window waits at most for its page to be left, should the page hang.
+constexpr guint leaveTimeoutMs = 2000;
+
+int logicalPixels(double size) { return static_cast<int>(std::lround(size)); }
+
+GdkRGBA toGdk(const Rgba& color) {
+  return {color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
+}
+
+void paintBackground(GtkWidget* window, const Rgba& color) {
+  GtkCssProvider* css = gtk_css_provider_new();
+  char* rule = g_strdup_printf("window { background-color: rgba(%u, %u, %u, %.3f); }", color.red, color.green,
+                               color.blue, color.alpha / 255.0);
+  gtk_css_provider_load_from_data(css, rule, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_free(rule);
+  g_object_unref(css);
+}
+
+void setIcon(GtkWidget* window, const Icon& icon) {
+  GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
+  gtk_window_set_icon(GTK_WINDOW(window), pixbuf);
+  g_object_unref(pixbuf);
+  g_bytes_unref(pixels);
+}
+
+const char* requestedAddress(WebKitNavigationAction* action) {
+  return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+}
+
+void shapeWindow(GtkWindow* window, const WindowSettings& settings, const std::optional<Icon>& icon) {
+  gtk_window_set_title(window, settings.title.c_str());
+  gtk_window_set_default_size(window, logicalPixels(settings.inner_size.width),
+                              logicalPixels(settings.inner_size.height));
+  GdkGeometry minimum{};
+  minimum.min_width = logicalPixels(settings.min_inner_size.width);
+  minimum.min_height = logicalPixels(settings.min_inner_size.height);
+  gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  paintBackground(GTK_WIDGET(window), settings.background_color);
+  if (icon) setIcon(GTK_WIDGET(window), *icon);
+  if (settings.maximized) gtk_window_maximize(window);
+}
+
+// Returns a reference of the caller's own, besides the one the window will take.
+WebKitWebView* newWebView(const WindowSettings& settings, const WebViewParts& parts) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", parts.context, "user-content-manager", content, nullptr)));
+  // The shell's own scripts go in first, so they run before the window's.
+  installCommandBridge(content, view, settings.label, parts.dispatch, {parts.invokeKey, parts.linkHandling});
+  for (const InitScript& script : settings.init_script) addUserScript(content, script.source, script.mainFrameOnly);
+  for (const InitScript& script : parts.extraScripts) addUserScript(content, script.source, script.mainFrameOnly);
+  g_object_unref(content);
+  const GdkRGBA background = toGdk(settings.background_color);
+  webkit_web_view_set_background_color(view, &background);
+  return view;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(WindowSettings settings, const WebViewParts& parts, const std::string& address,
+                     std::function<void()> onClosed)
+    : settings_(std::move(settings)),
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      webView_(newWebView(settings_, parts)),
+      onClosed_(std::move(onClosed)) {
+  shapeWindow(GTK_WINDOW(window_), settings_, parts.icon);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
+  g_signal_connect(webView_, "load-changed", G_CALLBACK(onLoadChanged), this);
+  g_signal_connect(webView_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+  g_signal_connect(webView_, "create", G_CALLBACK(onCreate), this);
+
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(webView_));
+  gtk_widget_show_all(window_);
+  webkit_web_view_load_uri(webView_, address.c_str());
+}
+
+WebWindow::~WebWindow() {
+  if (leaveTimeout_) g_source_remove(leaveTimeout_);
+  g_signal_handlers_disconnect_by_data(webView_, this);
+  if (window_) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(window_);
+  }
+  g_object_unref(webView_);
+}
+
+// The page saves its last change when it is left (its pagehide event), which a destroyed web view
+// never delivers: so the window goes out of sight at once, the page is left for a blank one, and
+// only then is the window destroyed.
+gboolean WebWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<WebWindow*>(self)->leavePage();
+  return TRUE;
+}
+
+void WebWindow::leavePage() {
+  if (leaving_) return;
+  leaving_ = true;
+  gtk_widget_hide(window_);
+  leaveTimeout_ = g_timeout_add(
+      leaveTimeoutMs,
+      [](gpointer data) {
+        // The page hangs: its process is ended with the window instead of lingering.
+        auto* self = static_cast<WebWindow*>(data);
+        self->leaveTimeout_ = 0;
+        webkit_web_view_terminate_web_process(self->webView_);
+        self->destroyWindow();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+  webkit_web_view_load_uri(webView_, "about:blank");
+}
+
+void WebWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  // Committing the blank page has unloaded the old one.
+  auto* window = static_cast<WebWindow*>(self);
+  if (window->leaving_ && event == WEBKIT_LOAD_COMMITTED) window->destroyWindow();
+}
+
+void WebWindow::destroyWindow() { gtk_widget_destroy(window_); }
+
+void WebWindow::onDestroy(GtkWidget*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  window->window_ = nullptr;
+  // Deletes the window object, so the callback is taken out of it first.
+  const auto closed = std::move(window->onClosed_);
+  closed();
+}
+
+// WebKitGTK does not say whether a navigation is the main frame's, so frames are put to the rule too.
+gboolean WebWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const bool allowed = static_cast<WebWindow*>(self)->settings_.navigation_rule(requestedAddress(action));
+  // A new window is never opened; the rule has sent an outside address on already.
+  if (allowed && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// window.open arrives here without a policy decision; refusing makes it return null.
+GtkWidget* WebWindow::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+  static_cast<WebWindow*>(self)->settings_.navigation_rule(requestedAddress(action));
+  return nullptr;
+}
+
+}  // namespace kelbo::gtk

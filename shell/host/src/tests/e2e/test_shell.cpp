@@ -1,0 +1,51 @@
+#include "test_shell.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
+#include "app/command_table.h"
+#include "core/task_runtime.h"
+
+namespace kelbo {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kelbo-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() { std::filesystem::remove_all(path_); }
+
+TestShell::TestShell(DataFolder dataFolder, std::string webRuntimeDirectory, SetupHook setupHook) {
+  ShellBuilder shell;
+  shell.registerOpenUrl();
+  shell.setInvokeHandler(routeCommands(systemCommands(), spawnTask));
+  shell.setSetupHook(std::move(setupHook));
+
+  Manifest manifest = build_manifest(embeddedServedFiles());
+  HostEnvironment environment = machineHostEnvironment(manifest.product);
+  if (dataFolder == DataFolder::fresh) environment.dataDirectory = (folders_.path() / "data").string();
+  if (!webRuntimeDirectory.empty()) environment.webRuntimeDirectory = std::move(webRuntimeDirectory);
+  environment.downloadDirectory = downloads().string();
+  environment.openWithSystem = [this](const std::string& address) -> std::optional<Error> {
+    opened_.push_back(address);
+    return std::nullopt;
+  };
+
+  auto built = std::move(shell).build(std::move(manifest), std::move(environment));
+  if (auto* error = std::get_if<Error>(&built)) throw std::runtime_error(error->text);
+  app_ = std::move(std::get<std::unique_ptr<Application>>(built));
+}
+
+TestShell::~TestShell() = default;
+
+testkit::PageDriver openMainWindow(Application& app, std::vector<InitScript> scripts) {
+  WindowSettings settings = mainWindowSettings(app);
+  for (InitScript& script : scripts) settings.init_script.push_back(std::move(script));
+  if (auto error = app.createWindow(std::move(settings))) throw std::runtime_error(error->text);
+  return testkit::PageDriver(app, "main");
+}
+
+}  // namespace kelbo

@@ -1,0 +1,66 @@
+// The shell as the program assembles it, for end-to-end tests in a real window.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "core/shell.h"
+#include "platform/gtk/testing/page_driver.h"
+
+namespace kelbo {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Creates the main window as the setup hook does, with `scripts` as further init_script entries.
+testkit::PageDriver openMainWindow(Application& app, std::vector<InitScript> scripts = {});
+
+// Served from the real table, with the program's command routing and navigation rule; the web view
+// keeps its data and downloads in fresh folders, and addresses for the system's handler are only
+// recorded.
+class TestShell {
+ public:
+  enum class DataFolder {
+    fresh,
+    program,  // where the program keeps it, below $XDG_DATA_HOME
+  };
+
+  // `webRuntimeDirectory` is where WebKitGTK's helper processes are looked for, empty for where
+  // they are installed.
+  explicit TestShell(DataFolder dataFolder = DataFolder::fresh, std::string webRuntimeDirectory = {},
+                     SetupHook setupHook = setupMainWindow);
+  ~TestShell();
+
+  Application& app() { return *app_; }
+  testkit::PageDriver openMainWindow(std::vector<InitScript> scripts = {}) {
+    return kelbo::openMainWindow(*app_, std::move(scripts));
+  }
+
+  const std::vector<std::string>& opened() const { return opened_; }
+  std::filesystem::path downloads() const { return folders_.path() / "downloads"; }
+
+ private:
+  TempFolder folders_;
+  std::vector<std::string> opened_;
+  std::unique_ptr<Application> app_;
+};
+
+// The page is the time tracker, shown.
+inline constexpr std::string_view trackerShown =
+    "location.href === 'kelbo://localhost/kelbo-time-tracker/index.html' && "
+    "document.querySelector('#main') && document.querySelector('#main').childElementCount > 0";
+
+}  // namespace kelbo
