@@ -24,6 +24,17 @@ function sum(list, f) {
   return list.reduce((total, item) => total + f(item), 0);
 }
 
+// Items by key, keys in the order of their first item, items in list order.
+function groupBy(list, keyOf) {
+  const groups = new Map();
+  for (const item of list) {
+    const key = keyOf(item);
+    if (groups.has(key)) groups.get(key).push(item);
+    else groups.set(key, [item]);
+  }
+  return groups;
+}
+
 function inRange(from, to) {
   return allEntries().filter((e) => from <= e.start && e.start < to);
 }

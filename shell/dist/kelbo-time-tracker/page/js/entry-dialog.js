@@ -10,7 +10,6 @@ function entryDialog(e) {
   const now = Date.now();
   const start = e ? e.start : now - HOUR;
   const end = e ? e.end : now;
-  const field = (label, control) => '<label class="f"><span>' + label + '</span>' + control + '</label>';
   const html =
     '<div class="hd">' + (e ? 'Eintrag bearbeiten' : 'Zeit nachtragen') + '</div><div class="bd">' +
     field('Projekt', '<select id="eP" class="in">' + projOptions(e ? e.pid : S.settings.lastPid || '', false) + '</select>') +

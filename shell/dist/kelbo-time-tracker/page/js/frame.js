@@ -121,6 +121,11 @@ function kpi(label, value, sub, id) {
   );
 }
 
+// A labelled field of the interface kit: caption first, then its control (markup).
+function field(caption, control) {
+  return '<label class="f"><span>' + caption + '</span>' + control + '</label>';
+}
+
 function onShortcut(e) {
   if ($('.ov')) return;
   if ((e.ctrlKey || e.metaKey) && /^[1-5]$/.test(e.key)) {

@@ -3,13 +3,13 @@
 function projectDialog(p) {
   const isNew = !p;
   const clients = [...new Set(allProjects().map((q) => str(q.kunde)).filter(Boolean))].sort(byGerman);
-  const field = (caption, attrs) => '<label class="f"><span>' + caption + '</span><input class="in" ' + attrs + '></label>';
+  const input = (attrs) => '<input class="in" ' + attrs + '>';
   const html =
     '<div class="hd">' + (isNew ? 'Neues Projekt' : 'Projekt bearbeiten') + '</div>' +
     '<div class="bd">' +
-    field('Kunde', 'id="dK" list="kl" placeholder="z. B. Musterkunde GmbH" value="' + esc(isNew ? '' : p.kunde) + '"') +
-    field('Projekt', 'id="dN" placeholder="z. B. Imagefilm 2026" value="' + esc(isNew ? '' : p.name) + '"') +
-    field('Stundensatz netto (€) – frei, leer lassen wenn ohne', 'id="dR" inputmode="decimal" placeholder="z. B. 85" value="' + esc(isNew ? '' : rateText(p.rate)) + '"') +
+    field('Kunde', input('id="dK" list="kl" placeholder="z. B. Musterkunde GmbH" value="' + esc(isNew ? '' : p.kunde) + '"')) +
+    field('Projekt', input('id="dN" placeholder="z. B. Imagefilm 2026" value="' + esc(isNew ? '' : p.name) + '"')) +
+    field('Stundensatz netto (€) – frei, leer lassen wenn ohne', input('id="dR" inputmode="decimal" placeholder="z. B. 85" value="' + esc(isNew ? '' : rateText(p.rate)) + '"')) +
     '<datalist id="kl">' + clients.map((k) => '<option value="' + esc(k) + '">').join('') + '</datalist>' +
     '<div id="dE" class="err"></div>' +
     '</div>' +

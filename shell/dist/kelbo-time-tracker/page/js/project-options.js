@@ -10,12 +10,7 @@ function clientLabel(p) {
 
 function projOptions(sel, withAll = false) {
   const offered = allProjects().filter((p) => !p.archived || (sel && p.id === sel));
-  const groups = new Map();
-  for (const p of offered) {
-    const label = clientLabel(p);
-    if (!groups.has(label)) groups.set(label, []);
-    groups.get(label).push(p);
-  }
+  const groups = groupBy(offered, clientLabel);
   let html = '';
   if (withAll) html = '<option value="">Alle Projekte</option>';
   else if (!offered.length) html = '<option value="">Erst ein Projekt anlegen</option>';

@@ -21,12 +21,7 @@ function pEntries() {
   const list = inRange(...entryRange())
     .filter((e) => !ui.pf || e.pid === ui.pf)
     .sort((a, b) => b.start - a.start);
-  const days = new Map();
-  for (const e of list) {
-    const key = dOf(e.start);
-    if (!days.has(key)) days.set(key, []);
-    days.get(key).push(e);
-  }
+  const days = groupBy(list, (e) => dOf(e.start));
   const sums =
     list.length + ' ' + (list.length === 1 ? 'Eintrag' : 'Einträge') +
     ' · ' + hm(sum(list, dur)) + ' h · ' + eur(sum(list, amount)) + ' netto';

@@ -4,11 +4,7 @@ function pProjects() {
   const projects = allProjects().sort(
     (a, b) => !!a.archived - !!b.archived || byGerman(str(a.kunde), str(b.kunde)) || byGerman(str(a.name), str(b.name)),
   );
-  const entriesByProject = new Map();
-  for (const e of allEntries()) {
-    if (!entriesByProject.has(e.pid)) entriesByProject.set(e.pid, []);
-    entriesByProject.get(e.pid).push(e);
-  }
+  const entriesByProject = groupBy(allEntries(), (e) => e.pid);
   const head =
     '<div class="ph"><div class="t"><small>Kunden, Projekte und Stundensätze</small><h1>projekte</h1></div>' +
     '<button id="pAdd" class="btn w">' + I.plus + 'Neues Projekt</button></div>';

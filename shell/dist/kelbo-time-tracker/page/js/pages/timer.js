@@ -24,8 +24,8 @@ function pTimer() {
     '<div class="ph"><div class="t"><small>' + dayTitle(dOf(now)) + '</small><h1>timer</h1></div></div>' +
     '<div class="card timer"><div>' +
     '<div class="fields">' +
-    '<label class="f"><span>Projekt</span><select id="tProj" class="in"' + (r ? ' disabled' : '') + '>' + projOptions(sel) + '</select></label>' +
-    '<label class="f"><span>Was machst du gerade?</span><input id="tNote" class="in" placeholder="z. B. Schnitt Imagefilm, Dreh, Abstimmung …" value="' + esc(r ? r.note : '') + '"></label>' +
+    field('Projekt', '<select id="tProj" class="in"' + (r ? ' disabled' : '') + '>' + projOptions(sel) + '</select>') +
+    field('Was machst du gerade?', '<input id="tNote" class="in" placeholder="z. B. Schnitt Imagefilm, Dreh, Abstimmung …" value="' + esc(r ? r.note : '') + '">') +
     '</div>' +
     '<div id="clock" class="clock ' + (r ? 'run">' + hms(now - r.start) : 'idle">00:00:00') + '</div>' +
     '<div id="tsub" class="tsub">' + status + '</div>' +
