@@ -2,19 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "core/ascii_case.h"
 #include "core/url_parts.h"
 
 namespace kelbo {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 bool isLocalHost(std::string_view host) { return host == "localhost" || host.ends_with(".localhost"); }
 

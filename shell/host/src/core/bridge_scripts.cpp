@@ -29,16 +29,17 @@ constexpr std::string_view pageBridgeTemplate = R"js((() => {
 })();
 )js";
 
-constexpr std::string_view relayScript = R"js((() => {
-  const handler = window.webkit.messageHandlers.kelboShell;
+constexpr std::string_view relayTemplate = R"js((() => {
+  const handler = window.webkit.messageHandlers[@HANDLER@];
   const answer = (id, outcome) => document.dispatchEvent(
     new CustomEvent('kelbo-shell:reply', { detail: JSON.stringify({ id, ...outcome }) }));
   document.addEventListener('kelbo-shell:invoke', (event) => {
     if (typeof event.detail !== 'string') return;
     let id;
     try { ({ id } = JSON.parse(event.detail)); } catch { return; }
-    handler.postMessage(event.detail).then(
-      (result) => answer(id, { ok: true, value: JSON.parse(result) }),
+    // An answer that is no JSON text still settles the call, as a failure.
+    handler.postMessage(event.detail).then(JSON.parse).then(
+      (value) => answer(id, { ok: true, value }),
       (error) => answer(id, { ok: false, error: error.message }));
   });
 })();
@@ -58,16 +59,18 @@ constexpr std::string_view linkScript = R"js((() => {
 })();
 )js";
 
-}  // namespace
-
-std::string pageBridgeScript(std::string_view invokeKey) {
-  std::string script(pageBridgeTemplate);
-  constexpr std::string_view placeholder = "@KEY@";
-  script.replace(script.find(placeholder), placeholder.size(), nlohmann::json(invokeKey).dump());
-  return script;
+// `script` with `placeholder` replaced by `value` as a JavaScript string literal.
+std::string fillIn(std::string_view script, std::string_view placeholder, std::string_view value) {
+  std::string filled(script);
+  filled.replace(filled.find(placeholder), placeholder.size(), nlohmann::json(value).dump());
+  return filled;
 }
 
-std::string_view bridgeRelayScript() { return relayScript; }
+}  // namespace
+
+std::string pageBridgeScript(std::string_view invokeKey) { return fillIn(pageBridgeTemplate, "@KEY@", invokeKey); }
+
+std::string bridgeRelayScript() { return fillIn(relayTemplate, "@HANDLER@", bridgeHandlerName); }
 
 std::string_view linkHandlingScript() { return linkScript; }
 

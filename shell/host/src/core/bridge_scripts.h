@@ -14,7 +14,7 @@ inline constexpr std::string_view bridgeHandlerName = "kelboShell";
 // The page world's bridge; every call carries `invokeKey`.
 std::string pageBridgeScript(std::string_view invokeKey);
 // The isolated world's relay between the page world and the message handler.
-std::string_view bridgeRelayScript();
+std::string bridgeRelayScript();
 // The open-URL facility's link handling: outside links go to the system's handler via open_url.
 std::string_view linkHandlingScript();
 

@@ -37,6 +37,9 @@ class CommandDispatch {
   // `message` is the bridge's JSON text: {"key": …, "cmd": …, "args": …}.
   void dispatch(std::string_view message, CommandSource source, const Responder& responder) const;
 
+  // What every call must carry; the bridge gives it to the page.
+  const std::string& invokeKey() const { return invokeKey_; }
+
  private:
   std::string invokeKey_;
   PermissionSet permissions_;

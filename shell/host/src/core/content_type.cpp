@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "core/ascii_case.h"
+
 namespace kelbo {
 
 namespace {
@@ -61,19 +63,15 @@ std::string_view asText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
 bool looksLikeHtml(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const auto start = text.find_first_not_of(" \t\r\n\f");
   if (start == std::string_view::npos) return false;
   text.remove_prefix(start);
-  return startsWithIgnoringCase(text, "<!doctype html") || startsWithIgnoringCase(text, "<html");
+  const auto startsWith = [text](std::string_view prefix) {
+    return equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+  };
+  return startsWith("<!doctype html") || startsWith("<html");
 }
 
 std::string lowerCase(std::string_view text) {

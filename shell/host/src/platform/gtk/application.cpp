@@ -40,7 +40,6 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest, Host
     const char* display = g_getenv("DISPLAY");
     return Error{std::string("GTK could not be initialised: cannot open display '") + (display ? display : "") + "'"};
   }
-  std::string invokeKey = randomInvokeKey();
   const PermissionSet permissions = manifest.permissions;
   ShellCommands commands = shellCommandsFor(options_, environment);
   auto context = newWebContext(environment.dataDirectory);
@@ -48,8 +47,7 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest, Host
       .manifest = std::move(manifest),
       .environment = std::move(environment),
       .options = options_,
-      .invokeKey = invokeKey,
-      .dispatch = CommandDispatch(invokeKey, permissions, std::move(commands), options_.invokeHandler),
+      .dispatch = CommandDispatch(randomInvokeKey(), permissions, std::move(commands), options_.invokeHandler),
       .webContext = std::move(context),
       .windows = {},
   });
@@ -82,7 +80,6 @@ std::optional<Error> Application::createWindow(WindowSettings settings) {
   const gtk::WebViewParts parts{
       .context = state_->webContext.get(),
       .dispatch = state_->dispatch,
-      .invokeKey = state_->invokeKey,
       .linkHandling = state_->options.openUrlFacility,
       .extraScripts = state_->environment.extraScripts,
       .icon = state_->manifest.windowIcon,

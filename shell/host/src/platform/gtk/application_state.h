@@ -20,7 +20,6 @@ struct Application::State {
   Manifest manifest;
   HostEnvironment environment;
   ShellOptions options;
-  std::string invokeKey;
   CommandDispatch dispatch;
   gtk::GObjectPtr<WebKitWebContext> webContext;
   std::map<std::string, std::unique_ptr<gtk::WebWindow>, std::less<>> windows;

@@ -11,10 +11,18 @@ namespace kelbo::gtk {
 namespace {
 
 struct BridgeEndpoint {
-  WebKitWebView* webView;  // owns the content manager, and with it this endpoint
   std::string windowLabel;
   const CommandDispatch& dispatch;
+  // Calls come from the document last committed: the web view may name the next address as soon as a
+  // load starts, while the old document still runs (its pagehide included). Empty before the first
+  // commit, so calls until then count as foreign.
+  std::string committedAddress;
 };
+
+// Shared by the content manager's and the web view's handler, whichever goes last.
+using EndpointHold = std::shared_ptr<BridgeEndpoint>;
+
+void releaseEndpoint(gpointer hold, GClosure*) { delete static_cast<EndpointHold*>(hold); }
 
 struct PendingReply {
   WebKitScriptMessageReply* reply;
@@ -46,17 +54,22 @@ Responder responderFor(WebKitScriptMessageReply* reply, JSCValue* message) {
 }
 
 gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
-  const auto& endpoint = *static_cast<BridgeEndpoint*>(data);
+  const auto& endpoint = **static_cast<EndpointHold*>(data);
   const Responder responder = responderFor(reply, message);
   if (!jsc_value_is_string(message)) {
     responder.reject("Invalid page command");
     return TRUE;
   }
   char* text = jsc_value_to_string(message);
-  const char* address = webkit_web_view_get_uri(endpoint.webView);
-  endpoint.dispatch.dispatch(text, {endpoint.windowLabel, address ? address : ""}, responder);
+  endpoint.dispatch.dispatch(text, {endpoint.windowLabel, endpoint.committedAddress}, responder);
   g_free(text);
   return TRUE;
+}
+
+void onLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const char* address = webkit_web_view_get_uri(webView);
+  (*static_cast<EndpointHold*>(data))->committedAddress = address ? address : "";
 }
 
 }  // namespace
@@ -75,21 +88,22 @@ void addUserScript(WebKitUserContentManager* contentManager, std::string_view so
 }
 
 void installCommandBridge(WebKitUserContentManager* contentManager, WebKitWebView* webView, std::string windowLabel,
-                          const CommandDispatch& dispatch, BridgeScripts scripts) {
+                          const CommandDispatch& dispatch, bool linkHandling) {
   // The handler lives in an isolated world: page and frame scripts cannot post to it, and only the
   // main frame runs the relay that can.
   const std::string world(bridgeWorldName);
   addUserScript(contentManager, bridgeRelayScript(), true, world);
-  addUserScript(contentManager, pageBridgeScript(scripts.invokeKey), true);
-  if (scripts.linkHandling) addUserScript(contentManager, linkHandlingScript(), true);
+  addUserScript(contentManager, pageBridgeScript(dispatch.invokeKey()), true);
+  if (linkHandling) addUserScript(contentManager, linkHandlingScript(), true);
 
   const std::string handler(bridgeHandlerName);
   webkit_user_content_manager_register_script_message_handler_with_reply(contentManager, handler.c_str(),
                                                                          world.c_str());
+  const auto endpoint = std::make_shared<BridgeEndpoint>(BridgeEndpoint{std::move(windowLabel), dispatch, {}});
   g_signal_connect_data(contentManager, ("script-message-with-reply-received::" + handler).c_str(),
-                        G_CALLBACK(onMessage), new BridgeEndpoint{webView, std::move(windowLabel), dispatch},
-                        [](gpointer endpoint, GClosure*) { delete static_cast<BridgeEndpoint*>(endpoint); },
-                        GConnectFlags{});
+                        G_CALLBACK(onMessage), new EndpointHold(endpoint), releaseEndpoint, GConnectFlags{});
+  g_signal_connect_data(webView, "load-changed", G_CALLBACK(onLoadChanged), new EndpointHold(endpoint),
+                        releaseEndpoint, GConnectFlags{});
 }
 
 }  // namespace kelbo::gtk

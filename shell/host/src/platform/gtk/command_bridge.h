@@ -11,16 +11,12 @@
 
 namespace kelbo::gtk {
 
-struct BridgeScripts {
-  std::string_view invokeKey;
-  bool linkHandling = false;
-};
-
-// Adds the bridge's scripts to `contentManager` (before any other) and sends every call to
-// `dispatch`, naming `windowLabel` and the current address of `webView` as its source. `dispatch`
-// must outlive `contentManager`.
+// Adds the bridge's scripts to `contentManager` (before any other), with the open-URL facility's
+// link handling if `linkHandling`, and sends every call to `dispatch`, naming `windowLabel` and the
+// address of the document `webView` last committed as its source. `dispatch` must outlive
+// `contentManager` and `webView`.
 void installCommandBridge(WebKitUserContentManager* contentManager, WebKitWebView* webView, std::string windowLabel,
-                          const CommandDispatch& dispatch, BridgeScripts scripts);
+                          const CommandDispatch& dispatch, bool linkHandling);
 
 // A document-start script; `world` empty for the page's own world.
 void addUserScript(WebKitUserContentManager* contentManager, std::string_view source, bool mainFrameOnly,

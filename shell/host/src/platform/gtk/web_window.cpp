@@ -61,7 +61,7 @@ WebKitWebView* newWebView(const WindowSettings& settings, const WebViewParts& pa
   auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", parts.context, "user-content-manager", content, nullptr)));
   // The shell's own scripts go in first, so they run before the window's.
-  installCommandBridge(content, view, settings.label, parts.dispatch, {parts.invokeKey, parts.linkHandling});
+  installCommandBridge(content, view, settings.label, parts.dispatch, parts.linkHandling);
   for (const InitScript& script : settings.init_script) addUserScript(content, script.source, script.mainFrameOnly);
   for (const InitScript& script : parts.extraScripts) addUserScript(content, script.source, script.mainFrameOnly);
   g_object_unref(content);

@@ -19,7 +19,6 @@ namespace kelbo::gtk {
 struct WebViewParts {
   WebKitWebContext* context;
   const CommandDispatch& dispatch;
-  std::string_view invokeKey;
   bool linkHandling;
   const std::vector<InitScript>& extraScripts;
   const std::optional<Icon>& icon;

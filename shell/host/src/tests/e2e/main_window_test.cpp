@@ -145,6 +145,15 @@ TEST_F(MainWindow, FramesCannotReachTheBridge) {
   EXPECT_TRUE(shell.opened().empty());
 }
 
+TEST_F(MainWindow, WhatThePageCallsWhileBeingLeftCountsForItsOwnOrigin) {
+  // Closing names the blank page's address at once, while the page being left still calls from its pagehide.
+  page.run(R"js(
+    addEventListener('pagehide', () => __SHELL_INTERNALS__.invoke('open_url', { url: 'https://example.org/left' }));)js");
+  page.close();
+  ASSERT_TRUE(runEventLoopUntil([&] { return !page.isOpen(); }, 5s));
+  EXPECT_EQ(shell.opened(), std::vector<std::string>{"https://example.org/left"});
+}
+
 TEST_F(MainWindow, OutsideAddressesGoToTheSystemBrowserAndThePageStays) {
   page.run("window.stillHere = true; location.href = 'https://example.org/navigated';");
   ASSERT_TRUE(runEventLoopUntil([&] { return shell.opened().size() == 1; }));
@@ -166,7 +175,7 @@ TEST_F(MainWindow, OutsideAddressesGoToTheSystemBrowserAndThePageStays) {
 
 TEST_F(MainWindow, LocalAddressesStayInTheWindow) {
   page.run("location.href = '/kelbo-time-tracker/'");
-  page.waitFor("location.pathname === '/kelbo-time-tracker/' && document.querySelector('#main').childElementCount > 0");
+  page.waitFor("location.pathname === '/kelbo-time-tracker/' && document.querySelector('#main')?.childElementCount > 0");
   settle();
   EXPECT_TRUE(shell.opened().empty());
 }
