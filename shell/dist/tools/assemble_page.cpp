@@ -1,4 +1,5 @@
-// Assembles the one served page document from its template, style sheets, scripts and inline assets.
+// Assembles the one served page document from its template, style sheets, scripts and inline
+// assets.
 //
 // Markers: @@style@@ and @@script@@ in the template take the listed files in order; then, in the
 // whole document, @@NAME@@ takes a --define and @@data:PATH@@ becomes a base64 data URL of PATH
@@ -27,7 +28,8 @@ std::string base64(const std::string& bytes) {
   out.reserve((bytes.size() + 2) / 3 * 4);
   std::size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
-    unsigned n = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
+    unsigned n = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 |
+                 (unsigned char)bytes[i + 2];
     out += alphabet[n >> 18 & 63];
     out += alphabet[n >> 12 & 63];
     out += alphabet[n >> 6 & 63];
@@ -45,8 +47,10 @@ std::string base64(const std::string& bytes) {
 }
 
 std::string mimeOf(const std::string& path) {
-  static const std::map<std::string, std::string> types = {
-      {".png", "image/png"}, {".svg", "image/svg+xml"}, {".woff", "font/woff"}, {".woff2", "font/woff2"}};
+  static const std::map<std::string, std::string> types = {{".png", "image/png"},
+                                                           {".svg", "image/svg+xml"},
+                                                           {".woff", "font/woff"},
+                                                           {".woff2", "font/woff2"}};
   auto dot = path.rfind('.');
   auto found = dot == std::string::npos ? types.end() : types.find(path.substr(dot));
   if (found == types.end()) throw std::runtime_error("no media type for " + path);
@@ -73,7 +77,8 @@ void replaceOnce(std::string& text, const std::string& marker, const std::string
   text.replace(at, marker.size(), value);
 }
 
-std::string resolveMarkers(const std::string& text, const std::map<std::string, std::string>& values,
+std::string resolveMarkers(const std::string& text,
+                           const std::map<std::string, std::string>& values,
                            const std::string& root) {
   std::string out;
   std::size_t pos = 0;
@@ -112,23 +117,32 @@ int main(int argc, char** argv) {
         if (++i >= argc) throw std::runtime_error(arg + " needs a value");
         return argv[i];
       };
-      if (arg == "--template") templatePath = next(), list = nullptr;
-      else if (arg == "--out") outPath = next(), list = nullptr;
-      else if (arg == "--root") root = next(), list = nullptr;
+      if (arg == "--template")
+        templatePath = next(), list = nullptr;
+      else if (arg == "--out")
+        outPath = next(), list = nullptr;
+      else if (arg == "--root")
+        root = next(), list = nullptr;
       else if (arg == "--define") {
         std::string pair = next();
         auto eq = pair.find('=');
         if (eq == std::string::npos) throw std::runtime_error("--define needs NAME=VALUE");
         values[pair.substr(0, eq)] = pair.substr(eq + 1);
         list = nullptr;
-      } else if (arg == "--style") list = &styles;
-      else if (arg == "--script") list = &scripts;
-      else if (list) list->push_back(arg);
-      else throw std::runtime_error("unexpected argument " + arg);
+      } else if (arg == "--style")
+        list = &styles;
+      else if (arg == "--script")
+        list = &scripts;
+      else if (list)
+        list->push_back(arg);
+      else
+        throw std::runtime_error("unexpected argument " + arg);
     }
-    if (templatePath.empty() || outPath.empty()) throw std::runtime_error("--template and --out are required");
+    if (templatePath.empty() || outPath.empty())
+      throw std::runtime_error("--template and --out are required");
 
-    // Sources are put in first, so their own markers (font and image data) resolve in the second pass.
+    // Sources are put in first, so their own markers (font and image data) resolve in the second
+    // pass.
     std::string page = readFile(templatePath);
     replaceOnce(page, "@@style@@", concat(styles));
     replaceOnce(page, "@@script@@", concat(scripts));

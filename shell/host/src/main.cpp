@@ -24,10 +24,13 @@ int main() {
   shell.setSetupHook(kelbo::setupMainWindow);
 
   std::optional<kelbo::Manifest> manifest;
-  const auto threadError = kelbo::runOnOwnThread(
-      "manifest creation", manifestStackBytes,
-      [&manifest, files = kelbo::embeddedServedFiles()]() mutable { manifest = kelbo::build_manifest(std::move(files)); });
-  if (threadError) kelbo::abortStartup("unable to create thread with 8MiB stack: " + threadError->text);
+  const auto threadError =
+      kelbo::runOnOwnThread("manifest creation", manifestStackBytes,
+                            [&manifest, files = kelbo::embeddedServedFiles()]() mutable {
+                              manifest = kelbo::build_manifest(std::move(files));
+                            });
+  if (threadError)
+    kelbo::abortStartup("unable to create thread with 8MiB stack: " + threadError->text);
 
   auto app = std::move(shell).build(std::move(*manifest));
   if (const auto* error = std::get_if<kelbo::Error>(&app))

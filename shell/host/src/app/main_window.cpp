@@ -17,7 +17,8 @@ WindowSettings mainWindowSettings(Application& app) {
       .init_script = {},
       .navigation_rule =
           [&app](std::string_view address) {
-            if (decideNavigation(address, settings::localScheme) == NavigationDecision::allow) return true;
+            if (decideNavigation(address, settings::localScheme) == NavigationDecision::allow)
+              return true;
             // Whether the system's handler managed is not the page's concern: it stays either way.
             (void)app.openUrl(address);
             return false;
@@ -25,6 +26,8 @@ WindowSettings mainWindowSettings(Application& app) {
   };
 }
 
-std::optional<Error> setupMainWindow(Application& app) { return app.createWindow(mainWindowSettings(app)); }
+std::optional<Error> setupMainWindow(Application& app) {
+  return app.createWindow(mainWindowSettings(app));
+}
 
 }  // namespace kelbo

@@ -16,7 +16,9 @@ namespace {
 // Linux keeps 15 bytes of a thread's name and a terminating zero.
 constexpr std::size_t threadNameBytes = 15;
 
-Error systemError(int code) { return Error{std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"}; }
+Error systemError(int code) {
+  return Error{std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"};
+}
 
 struct ThreadStart {
   std::string name;
@@ -38,7 +40,8 @@ void* runWork(void* argument) {
 
 }  // namespace
 
-std::optional<Error> runOnOwnThread(std::string_view name, std::size_t stackBytes, std::function<void()> work) {
+std::optional<Error> runOnOwnThread(std::string_view name, std::size_t stackBytes,
+                                    std::function<void()> work) {
   ThreadStart start{std::string(name.substr(0, threadNameBytes)), std::move(work)};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

@@ -18,8 +18,8 @@ constexpr std::string_view reportAddress = "https://first-render.invalid/";
 HostEnvironment defaultHostEnvironment(const ProductInfo& product) {
   HostEnvironment environment = machineHostEnvironment(product);
   environment.extraScripts.push_back(
-      {firstRenderProbe("window.__SHELL_INTERNALS__.invoke('open_url', { url: '" + std::string(reportAddress) +
-                        "' + time })"),
+      {firstRenderProbe("window.__SHELL_INTERNALS__.invoke('open_url', { url: '" +
+                        std::string(reportAddress) + "' + time })"),
        true});
   environment.openWithSystem = [](const std::string& address) -> std::optional<Error> {
     if (!address.starts_with(reportAddress)) return Error{"the start-up probe opens nothing"};

@@ -48,7 +48,8 @@ struct Measurement {
 };
 
 long long epochMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -115,8 +116,8 @@ Measurement measure(const Variant& variant, std::vector<std::string> environment
 
   pid_t pid = 0;
   const long long started = epochMs();
-  const int status = posix_spawn(&pid, command.front().c_str(), &actions, nullptr, pointersTo(command).data(),
-                                 pointersTo(environment).data());
+  const int status = posix_spawn(&pid, command.front().c_str(), &actions, nullptr,
+                                 pointersTo(command).data(), pointersTo(environment).data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (status != 0) throw std::runtime_error("cannot start " + command.front());
@@ -145,7 +146,8 @@ Measurement measure(const Variant& variant, std::vector<std::string> environment
   for (pid_t member : processTree(pid)) kill(member, SIGKILL);
   waitpid(pid, nullptr, 0);
   close(pipeEnds[0]);
-  if (!rendered) throw std::runtime_error(variant.name + " reported no first render; it wrote:\n" + output);
+  if (!rendered)
+    throw std::runtime_error(variant.name + " reported no first render; it wrote:\n" + output);
   return result;
 }
 
@@ -166,7 +168,9 @@ fs::path probedCopyOfDist(const fs::path& work) {
   in.close();
   const auto head = html.find("<head>");
   if (head == std::string::npos) throw std::runtime_error("no <head> in " + page.string());
-  html.insert(head + 6, "<script>" + kelbo::firstRenderProbe("console.log('first-render ' + time)") + "</script>");
+  html.insert(
+      head + 6,
+      "<script>" + kelbo::firstRenderProbe("console.log('first-render ' + time)") + "</script>");
   std::ofstream(page) << html;
   return copy;
 }
@@ -190,8 +194,10 @@ std::vector<std::string> childEnvironment(const fs::path& work) {
 
 int main() {
   if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "No display: run it under a virtual one, xvfb-run -a -s '-screen 0 1920x1080x24' %s\n",
-                 "kelbo-startup-bench");
+    std::fprintf(
+        stderr,
+        "No display: run it under a virtual one, xvfb-run -a -s '-screen 0 1920x1080x24' %s\n",
+        "kelbo-startup-bench");
     return 2;
   }
   char pattern[] = "/tmp/kelbo-startup-bench-XXXXXX";
@@ -204,16 +210,17 @@ int main() {
       {"bare WebKitGTK window", {KELBO_BARE_WEB_VIEW, "file://" + (dist / "index.html").string()}},
   };
   if (fs::exists(KELBO_CHROMIUM)) {
-    std::vector<std::string> chromium{KELBO_CHROMIUM,
-                                      "--app=file://" + (probedCopyOfDist(work) / "index.html").string(),
-                                      "--user-data-dir=" + (work / "chromium").string(),
-                                      "--no-first-run",
-                                      "--no-default-browser-check",
-                                      "--disable-background-networking",
-                                      "--disable-component-update",
-                                      "--disable-sync",
-                                      "--enable-logging=stderr",
-                                      "--v=0"};
+    std::vector<std::string> chromium{
+        KELBO_CHROMIUM,
+        "--app=file://" + (probedCopyOfDist(work) / "index.html").string(),
+        "--user-data-dir=" + (work / "chromium").string(),
+        "--no-first-run",
+        "--no-default-browser-check",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--enable-logging=stderr",
+        "--v=0"};
     if (geteuid() == 0) chromium.push_back("--no-sandbox");
     variants.push_back({"Chromium in app mode", chromium});
   }
@@ -223,7 +230,8 @@ int main() {
     // One unmeasured start each fills the data folders and the system's caches.
     for (const Variant& variant : variants) measure(variant, environment);
     for (int round = 0; round < rounds; ++round) {
-      for (const Variant& variant : variants) results[variant.name].push_back(measure(variant, environment));
+      for (const Variant& variant : variants)
+        results[variant.name].push_back(measure(variant, environment));
     }
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s\n", failure.what());
@@ -232,7 +240,9 @@ int main() {
   }
   fs::remove_all(work);
 
-  std::printf("Start-up to the time tracker's first render, median of %d runs each, started in turn:\n", rounds);
+  std::printf(
+      "Start-up to the time tracker's first render, median of %d runs each, started in turn:\n",
+      rounds);
   std::map<std::string, double> medians;
   for (const Variant& variant : variants) {
     std::vector<double> startup, rss, pss;
@@ -242,9 +252,10 @@ int main() {
       pss.push_back(m.pssMiB);
     }
     medians[variant.name] = median(startup);
-    std::printf("  %-24s %6.0f ms   memory %1.0fs after: RSS %4.0f MiB, PSS %4.0f MiB (all processes)\n",
-                variant.name.c_str(), medians[variant.name],
-                std::chrono::duration<double>(settleAfterStart).count(), median(rss), median(pss));
+    std::printf(
+        "  %-24s %6.0f ms   memory %1.0fs after: RSS %4.0f MiB, PSS %4.0f MiB (all processes)\n",
+        variant.name.c_str(), medians[variant.name],
+        std::chrono::duration<double>(settleAfterStart).count(), median(rss), median(pss));
   }
   const double kelbo = medians[variants[0].name];
   for (std::size_t i = 1; i < variants.size(); ++i)

@@ -68,7 +68,9 @@ std::string fillIn(std::string_view script, std::string_view placeholder, std::s
 
 }  // namespace
 
-std::string pageBridgeScript(std::string_view invokeKey) { return fillIn(pageBridgeTemplate, "@KEY@", invokeKey); }
+std::string pageBridgeScript(std::string_view invokeKey) {
+  return fillIn(pageBridgeTemplate, "@KEY@", invokeKey);
+}
 
 std::string bridgeRelayScript() { return fillIn(relayTemplate, "@HANDLER@", bridgeHandlerName); }
 

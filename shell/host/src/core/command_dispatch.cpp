@@ -21,7 +21,8 @@ std::optional<BridgeMessage> parseBridgeMessage(std::string_view text) {
   if (!message.is_object()) return std::nullopt;
   const auto key = message.find("key");
   const auto command = message.find("cmd");
-  if (key == message.end() || !key->is_string() || command == message.end() || !command->is_string())
+  if (key == message.end() || !key->is_string() || command == message.end() ||
+      !command->is_string())
     return std::nullopt;
   const auto args = message.find("args");
   return BridgeMessage{key->get<std::string>(), command->get<std::string>(),
@@ -35,18 +36,21 @@ std::optional<std::string_view> urlArgument(const nlohmann::json& args) {
   return url->get_ref<const std::string&>();
 }
 
-std::string notAllowed(std::string_view command) { return "Command " + std::string(command) + " not allowed"; }
+std::string notAllowed(std::string_view command) {
+  return "Command " + std::string(command) + " not allowed";
+}
 
 }  // namespace
 
-CommandDispatch::CommandDispatch(std::string invokeKey, PermissionSet permissions, ShellCommands shellCommands,
-                                 InvokeHandler invokeHandler)
+CommandDispatch::CommandDispatch(std::string invokeKey, PermissionSet permissions,
+                                 ShellCommands shellCommands, InvokeHandler invokeHandler)
     : invokeKey_(std::move(invokeKey)),
       permissions_(permissions),
       shellCommands_(std::move(shellCommands)),
       invokeHandler_(std::move(invokeHandler)) {}
 
-void CommandDispatch::dispatch(std::string_view text, CommandSource source, const Responder& responder) const {
+void CommandDispatch::dispatch(std::string_view text, CommandSource source,
+                               const Responder& responder) const {
   auto message = parseBridgeMessage(text);
   if (!message) return responder.reject("Invalid page command");
   if (message->key != invokeKey_) return responder.reject("Invalid invoke key");

@@ -8,7 +8,8 @@ std::string downloadFileName(std::string_view suggested, unsigned attempt) {
   // A leading dot starts a hidden file's name, not an extension.
   auto dot = suggested.rfind('.');
   if (dot == 0 || dot == std::string_view::npos) dot = suggested.size();
-  return std::string(suggested.substr(0, dot)) + " (" + std::to_string(attempt) + ")" + std::string(suggested.substr(dot));
+  return std::string(suggested.substr(0, dot)) + " (" + std::to_string(attempt) + ")" +
+         std::string(suggested.substr(dot));
 }
 
 }  // namespace kelbo

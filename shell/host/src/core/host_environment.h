@@ -16,7 +16,7 @@ namespace kelbo {
 using OpenWithSystem = std::function<std::optional<Error>(const std::string& address)>;
 
 struct HostEnvironment {
-  std::string dataDirectory;        // the web view's data, local storage among it
+  std::string dataDirectory;  // the web view's data, local storage among it
   std::string downloadDirectory;
   std::string webRuntimeDirectory;  // where WebKitGTK's helper processes live
   OpenWithSystem openWithSystem;

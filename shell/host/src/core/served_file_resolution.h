@@ -11,7 +11,8 @@
 namespace kelbo {
 
 // Exact path ("/index.html") to the file's plain bytes, or nothing.
-using ServedFileLookup = std::function<std::optional<std::vector<std::uint8_t>>(std::string_view path)>;
+using ServedFileLookup =
+    std::function<std::optional<std::vector<std::uint8_t>>(std::string_view path)>;
 
 struct ServedResponse {
   std::string path;  // the table path that answered
@@ -20,6 +21,7 @@ struct ServedResponse {
 
 // Tries the request path as it is, with ".html", with "/index.html", and at last "/index.html"
 // itself; nothing only when not even that can be read.
-std::optional<ServedResponse> resolveServedFile(std::string_view requestPath, const ServedFileLookup& lookup);
+std::optional<ServedResponse> resolveServedFile(std::string_view requestPath,
+                                                const ServedFileLookup& lookup);
 
 }  // namespace kelbo

@@ -14,7 +14,8 @@ bool isSchemeCharacter(char c) {
 
 std::optional<UrlParts> splitUrl(std::string_view address) {
   const auto colon = address.find(':');
-  if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(address[0])))
+  if (colon == std::string_view::npos || colon == 0 ||
+      !std::isalpha(static_cast<unsigned char>(address[0])))
     return std::nullopt;
   UrlParts parts{.scheme = address.substr(0, colon), .host = std::nullopt, .port = {}};
   for (char c : parts.scheme) {
@@ -26,7 +27,8 @@ std::optional<UrlParts> splitUrl(std::string_view address) {
   rest.remove_prefix(2);
   std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
   // User information ends at the last "@"; what follows is the host and the port.
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+    authority.remove_prefix(at + 1);
 
   std::string_view host = authority;
   if (authority.starts_with('[')) {
@@ -35,7 +37,8 @@ std::optional<UrlParts> splitUrl(std::string_view address) {
   } else {
     host = authority.substr(0, authority.find(':'));
   }
-  if (host.size() < authority.size() && authority[host.size()] == ':') parts.port = authority.substr(host.size() + 1);
+  if (host.size() < authority.size() && authority[host.size()] == ':')
+    parts.port = authority.substr(host.size() + 1);
   if (!host.empty()) parts.host = host;
   return parts;
 }

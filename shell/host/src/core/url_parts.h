@@ -10,7 +10,8 @@ namespace kelbo {
 
 struct UrlParts {
   std::string_view scheme;
-  // Nothing when the address has no authority ("mailto:x", "about:blank") or an empty one ("file:///x").
+  // Nothing when the address has no authority ("mailto:x", "about:blank") or an empty one
+  // ("file:///x").
   std::optional<std::string_view> host;
   std::string_view port;  // empty when none is written
 };

@@ -20,14 +20,16 @@ namespace {
 
 ShellCommands shellCommandsFor(const ShellOptions& options, const HostEnvironment& environment) {
   ShellCommands commands;
-  if (options.openUrlFacility) commands.emplace("open_url", openUrlCommand(environment.openWithSystem));
+  if (options.openUrlFacility)
+    commands.emplace("open_url", openUrlCommand(environment.openWithSystem));
   return commands;
 }
 
 gtk::GObjectPtr<WebKitWebContext> newWebContext(const std::string& dataDirectory) {
   const std::string cacheDirectory = dataDirectory + "/cache";
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", dataDirectory.c_str(), "base-cache-directory", cacheDirectory.c_str(), nullptr);
+  WebKitWebsiteDataManager* data =
+      webkit_website_data_manager_new("base-data-directory", dataDirectory.c_str(),
+                                      "base-cache-directory", cacheDirectory.c_str(), nullptr);
   gtk::GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(data));
   g_object_unref(data);
   return context;
@@ -35,10 +37,12 @@ gtk::GObjectPtr<WebKitWebContext> newWebContext(const std::string& dataDirectory
 
 }  // namespace
 
-Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest, HostEnvironment environment) && {
+Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
+                                                         HostEnvironment environment) && {
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
-    return Error{std::string("GTK could not be initialised: cannot open display '") + (display ? display : "") + "'"};
+    return Error{std::string("GTK could not be initialised: cannot open display '") +
+                 (display ? display : "") + "'"};
   }
   const PermissionSet permissions = manifest.permissions;
   ShellCommands commands = shellCommandsFor(options_, environment);
@@ -47,7 +51,8 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest, Host
       .manifest = std::move(manifest),
       .environment = std::move(environment),
       .options = options_,
-      .dispatch = CommandDispatch(randomInvokeKey(), permissions, std::move(commands), options_.invokeHandler),
+      .dispatch = CommandDispatch(randomInvokeKey(), permissions, std::move(commands),
+                                  options_.invokeHandler),
       .webContext = std::move(context),
       .windows = {},
   });
@@ -84,10 +89,11 @@ std::optional<Error> Application::createWindow(WindowSettings settings) {
       .extraScripts = state_->environment.extraScripts,
       .icon = state_->manifest.windowIcon,
   };
-  state_->windows[label] = std::make_unique<gtk::WebWindow>(std::move(settings), parts, address, [this, label] {
-    state_->windows.erase(label);
-    if (state_->windows.empty()) g_main_loop_quit(state_->loop.get());
-  });
+  state_->windows[label] =
+      std::make_unique<gtk::WebWindow>(std::move(settings), parts, address, [this, label] {
+        state_->windows.erase(label);
+        if (state_->windows.empty()) g_main_loop_quit(state_->loop.get());
+      });
   return std::nullopt;
 }
 

@@ -23,7 +23,8 @@ struct Application::State {
   CommandDispatch dispatch;
   gtk::GObjectPtr<WebKitWebContext> webContext;
   std::map<std::string, std::unique_ptr<gtk::WebWindow>, std::less<>> windows;
-  std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop{g_main_loop_new(nullptr, FALSE), g_main_loop_unref};
+  std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop{g_main_loop_new(nullptr, FALSE),
+                                                                g_main_loop_unref};
 };
 
 }  // namespace kelbo

@@ -15,11 +15,12 @@ namespace kelbo::gtk {
 // link handling if `linkHandling`, and sends every call to `dispatch`, naming `windowLabel` and the
 // address of the document `webView` last committed as its source. `dispatch` must outlive
 // `contentManager` and `webView`.
-void installCommandBridge(WebKitUserContentManager* contentManager, WebKitWebView* webView, std::string windowLabel,
-                          const CommandDispatch& dispatch, bool linkHandling);
+void installCommandBridge(WebKitUserContentManager* contentManager, WebKitWebView* webView,
+                          std::string windowLabel, const CommandDispatch& dispatch,
+                          bool linkHandling);
 
 // A document-start script; `world` empty for the page's own world.
-void addUserScript(WebKitUserContentManager* contentManager, std::string_view source, bool mainFrameOnly,
-                   std::string_view world = {});
+void addUserScript(WebKitUserContentManager* contentManager, std::string_view source,
+                   bool mainFrameOnly, std::string_view world = {});
 
 }  // namespace kelbo::gtk

@@ -3,6 +3,8 @@
 
 namespace kelbo {
 
-HostEnvironment defaultHostEnvironment(const ProductInfo& product) { return machineHostEnvironment(product); }
+HostEnvironment defaultHostEnvironment(const ProductInfo& product) {
+  return machineHostEnvironment(product);
+}
 
 }  // namespace kelbo

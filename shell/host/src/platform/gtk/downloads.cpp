@@ -14,7 +14,8 @@ namespace {
 std::optional<std::string> reserveFreePath(const std::string& directory, const char* suggested) {
   g_mkdir_with_parents(directory.c_str(), 0755);
   for (unsigned attempt = 0;; ++attempt) {
-    char* path = g_build_filename(directory.c_str(), downloadFileName(suggested, attempt).c_str(), nullptr);
+    char* path =
+        g_build_filename(directory.c_str(), downloadFileName(suggested, attempt).c_str(), nullptr);
     GFile* file = g_file_new_for_path(path);
     GError* error = nullptr;
     GFileOutputStream* created = g_file_create(file, G_FILE_CREATE_NONE, nullptr, &error);

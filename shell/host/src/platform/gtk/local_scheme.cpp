@@ -25,16 +25,18 @@ void answer(WebKitURISchemeRequest* request, gpointer table) {
   if (!parts || parts->host != "localhost") return fail(request, "Only localhost is served");
 
   auto file = resolveServedFile(webkit_uri_scheme_request_get_path(request),
-                                      [&files](std::string_view path) { return files.lookup(path); });
+                                [&files](std::string_view path) { return files.lookup(path); });
   if (!file) return fail(request, "The served files cannot be read");
 
   const std::string type(contentTypeOf(file->path, file->bytes));
   // The looked-up copy is handed over as it is instead of being copied once more.
   auto* owned = new std::vector<std::uint8_t>(std::move(file->bytes));
-  GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                             [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, owned);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->data(), owned->size(),
+      [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, owned);
   GInputStream* body = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, static_cast<gint64>(g_bytes_get_size(bytes)));
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(body, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_status(response, 200, "OK");
   webkit_uri_scheme_response_set_content_type(response, type.c_str());
   // Without the header a page's fetch() sees no content type.
@@ -49,7 +51,8 @@ void answer(WebKitURISchemeRequest* request, gpointer table) {
 
 }  // namespace
 
-void registerLocalScheme(WebKitWebContext* context, std::string_view scheme, const ServedFileTable& files) {
+void registerLocalScheme(WebKitWebContext* context, std::string_view scheme,
+                         const ServedFileTable& files) {
   webkit_web_context_register_uri_scheme(context, std::string(scheme).c_str(), answer,
                                          const_cast<ServedFileTable*>(&files), nullptr);
 }

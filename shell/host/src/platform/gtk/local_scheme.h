@@ -10,6 +10,7 @@
 namespace kelbo::gtk {
 
 // `files` must outlive `context`'s use of the scheme.
-void registerLocalScheme(WebKitWebContext* context, std::string_view scheme, const ServedFileTable& files);
+void registerLocalScheme(WebKitWebContext* context, std::string_view scheme,
+                         const ServedFileTable& files);
 
 }  // namespace kelbo::gtk

@@ -10,11 +10,17 @@ namespace kelbo {
 
 namespace {
 
-void runTask(gpointer task, gpointer) { std::unique_ptr<Task>(static_cast<Task*>(task))->operator()(); }
+void runTask(gpointer task, gpointer) {
+  std::unique_ptr<Task>(static_cast<Task*>(task))->operator()();
+}
 
-GThreadPool* newPool(int maxThreads) { return g_thread_pool_new(runTask, nullptr, maxThreads, FALSE, nullptr); }
+GThreadPool* newPool(int maxThreads) {
+  return g_thread_pool_new(runTask, nullptr, maxThreads, FALSE, nullptr);
+}
 
-void push(GThreadPool* pool, Task task) { g_thread_pool_push(pool, new Task(std::move(task)), nullptr); }
+void push(GThreadPool* pool, Task task) {
+  g_thread_pool_push(pool, new Task(std::move(task)), nullptr);
+}
 
 }  // namespace
 

@@ -29,7 +29,8 @@ std::optional<Error> findWebRuntime(const std::string& directory) {
 }
 
 void showMissingRuntimeDialog(const OpenWithSystem& openWithSystem) {
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, nullptr);
+  GtkWidget* dialog =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, nullptr);
   gtk_window_set_title(GTK_WINDOW(dialog), "Error");
   char* text = g_markup_printf_escaped(
       "Could not find the WebKitGTK Runtime.\n\n"
@@ -39,9 +40,11 @@ void showMissingRuntimeDialog(const OpenWithSystem& openWithSystem) {
   gtk_message_dialog_set_markup(GTK_MESSAGE_DIALOG(dialog), text);
   g_free(text);
 
-  GList* labels = gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+  GList* labels = gtk_container_get_children(
+      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
   for (GList* label = labels; label; label = label->next)
-    g_signal_connect(label->data, "activate-link", G_CALLBACK(openLink), const_cast<OpenWithSystem*>(&openWithSystem));
+    g_signal_connect(label->data, "activate-link", G_CALLBACK(openLink),
+                     const_cast<OpenWithSystem*>(&openWithSystem));
   g_list_free(labels);
 
   gtk_dialog_run(GTK_DIALOG(dialog));

@@ -20,8 +20,8 @@ GdkRGBA toGdk(const Rgba& color) {
 
 void paintBackground(GtkWidget* window, const Rgba& color) {
   GtkCssProvider* css = gtk_css_provider_new();
-  char* rule = g_strdup_printf("window { background-color: rgba(%u, %u, %u, %.3f); }", color.red, color.green,
-                               color.blue, color.alpha / 255.0);
+  char* rule = g_strdup_printf("window { background-color: rgba(%u, %u, %u, %.3f); }", color.red,
+                               color.green, color.blue, color.alpha / 255.0);
   gtk_css_provider_load_from_data(css, rule, -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -31,8 +31,9 @@ void paintBackground(GtkWidget* window, const Rgba& color) {
 
 void setIcon(GtkWidget* window, const Icon& icon) {
   GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
   gtk_window_set_icon(GTK_WINDOW(window), pixbuf);
   g_object_unref(pixbuf);
   g_bytes_unref(pixels);
@@ -42,7 +43,8 @@ const char* requestedAddress(WebKitNavigationAction* action) {
   return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
 }
 
-void shapeWindow(GtkWindow* window, const WindowSettings& settings, const std::optional<Icon>& icon) {
+void shapeWindow(GtkWindow* window, const WindowSettings& settings,
+                 const std::optional<Icon>& icon) {
   gtk_window_set_title(window, settings.title.c_str());
   gtk_window_set_default_size(window, logicalPixels(settings.inner_size.width),
                               logicalPixels(settings.inner_size.height));
@@ -58,12 +60,15 @@ void shapeWindow(GtkWindow* window, const WindowSettings& settings, const std::o
 // Returns a reference of the caller's own, besides the one the window will take.
 WebKitWebView* newWebView(const WindowSettings& settings, const WebViewParts& parts) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", parts.context, "user-content-manager", content, nullptr)));
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", parts.context,
+                                     "user-content-manager", content, nullptr)));
   // The shell's own scripts go in first, so they run before the window's.
   installCommandBridge(content, view, settings.label, parts.dispatch, parts.linkHandling);
-  for (const InitScript& script : settings.init_script) addUserScript(content, script.source, script.mainFrameOnly);
-  for (const InitScript& script : parts.extraScripts) addUserScript(content, script.source, script.mainFrameOnly);
+  for (const InitScript& script : settings.init_script)
+    addUserScript(content, script.source, script.mainFrameOnly);
+  for (const InitScript& script : parts.extraScripts)
+    addUserScript(content, script.source, script.mainFrameOnly);
   g_object_unref(content);
   const GdkRGBA background = toGdk(settings.background_color);
   webkit_web_view_set_background_color(view, &background);
@@ -142,12 +147,15 @@ void WebWindow::onDestroy(GtkWidget*, gpointer self) {
   closed();
 }
 
-// WebKitGTK does not say whether a navigation is the main frame's, so frames are put to the rule too.
-gboolean WebWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer self) {
+// WebKitGTK does not say whether a navigation is the main frame's, so frames are put to the rule
+// too.
+gboolean WebWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const bool allowed = static_cast<WebWindow*>(self)->settings_.navigation_rule(requestedAddress(action));
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const bool allowed =
+      static_cast<WebWindow*>(self)->settings_.navigation_rule(requestedAddress(action));
   // A new window is never opened; the rule has sent an outside address on already.
   if (allowed && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   webkit_policy_decision_ignore(decision);

@@ -36,7 +36,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& changes) {
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
+                           const EnvironmentChanges& changes) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -45,12 +46,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Envi
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   std::vector<std::string> argumentTexts = arguments;
   std::vector<std::string> environmentTexts = changedEnvironment(changes);
-  const int status = posix_spawn(&pid_, argumentTexts.front().c_str(), &actions, nullptr,
-                                 pointersTo(argumentTexts).data(), pointersTo(environmentTexts).data());
+  const int status =
+      posix_spawn(&pid_, argumentTexts.front().c_str(), &actions, nullptr,
+                  pointersTo(argumentTexts).data(), pointersTo(environmentTexts).data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   errorPipe_ = pipeEnds[0];
-  if (status != 0) throw std::runtime_error("cannot start " + arguments.front() + ": " + std::strerror(status));
+  if (status != 0)
+    throw std::runtime_error("cannot start " + arguments.front() + ": " + std::strerror(status));
 }
 
 ChildProcess::~ChildProcess() {
@@ -70,10 +73,13 @@ bool ChildProcess::running() {
 ProcessEnd ChildProcess::wait() {
   ProcessEnd end;
   char buffer[4096];
-  for (ssize_t count; (count = read(errorPipe_, buffer, sizeof buffer)) > 0;) end.errorOutput.append(buffer, count);
+  for (ssize_t count; (count = read(errorPipe_, buffer, sizeof buffer)) > 0;)
+    end.errorOutput.append(buffer, count);
   int status = 0;
-  if (endStatus_) status = *endStatus_;
-  else waitpid(pid_, &status, 0);
+  if (endStatus_)
+    status = *endStatus_;
+  else
+    waitpid(pid_, &status, 0);
   pid_ = -1;
   if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
@@ -87,7 +93,8 @@ void ChildProcess::terminate() {
 }
 
 ProcessEnd runTestInChild(const std::string& testName, const EnvironmentChanges& changes) {
-  ChildProcess child({"/proc/self/exe", "--gtest_filter=" + testName, "--gtest_also_run_disabled_tests"}, changes);
+  ChildProcess child(
+      {"/proc/self/exe", "--gtest_filter=" + testName, "--gtest_also_run_disabled_tests"}, changes);
   return child.wait();
 }
 

@@ -45,8 +45,9 @@ class MainWindow : public ::testing::Test {
 };
 
 TEST_F(MainWindow, TheRootForwardsToTheTrackerAndBackDoesNotReturnToIt) {
-  EXPECT_EQ(page.run("return JSON.parse(sessionStorage.getItem('kelbo-test:documents'))"),
-            (nlohmann::json{"kelbo://localhost/", "kelbo://localhost/kelbo-time-tracker/index.html"}));
+  EXPECT_EQ(
+      page.run("return JSON.parse(sessionStorage.getItem('kelbo-test:documents'))"),
+      (nlohmann::json{"kelbo://localhost/", "kelbo://localhost/kelbo-time-tracker/index.html"}));
   EXPECT_FALSE(page.canGoBack());
   EXPECT_EQ(page.run("return history.length"), 1);
 }
@@ -62,12 +63,15 @@ TEST_F(MainWindow, ServesFilesWithTheirContentType) {
   const auto& manifest = answer["/kelbo-time-tracker/manifest.webmanifest"];
   EXPECT_EQ(manifest["status"], 200);
   EXPECT_EQ(manifest["type"], "application/manifest+json");
-  EXPECT_EQ(nlohmann::json::parse(manifest["text"].get<std::string>())["name"], "Kelbo Time Tracker");
+  EXPECT_EQ(nlohmann::json::parse(manifest["text"].get<std::string>())["name"],
+            "Kelbo Time Tracker");
   EXPECT_EQ(answer["/kelbo-time-tracker/"]["type"], "text/html");
-  EXPECT_NE(answer["/kelbo-time-tracker/"]["text"].get<std::string>().find("<main id=\"main\">"), std::string::npos);
+  EXPECT_NE(answer["/kelbo-time-tracker/"]["text"].get<std::string>().find("<main id=\"main\">"),
+            std::string::npos);
   // A path that matches nothing gets the forwarding page.
   EXPECT_EQ(answer["/no/such/file"]["status"], 200);
-  EXPECT_NE(answer["/no/such/file"]["text"].get<std::string>().find("location.replace"), std::string::npos);
+  EXPECT_NE(answer["/no/such/file"]["text"].get<std::string>().find("location.replace"),
+            std::string::npos);
 }
 
 TEST_F(MainWindow, InitScriptsRunBeforeThePagesScriptsInTheMainFrameOnly) {
@@ -75,7 +79,8 @@ TEST_F(MainWindow, InitScriptsRunBeforeThePagesScriptsInTheMainFrameOnly) {
   EXPECT_EQ(seen["readyState"], "loading");
   EXPECT_EQ(seen["scripts"], 0);
   // The page's own script registers its pagehide save after the init script has run.
-  EXPECT_THAT(seen["windowListeners"].get<std::vector<std::string>>(), ::testing::Contains("pagehide"));
+  EXPECT_THAT(seen["windowListeners"].get<std::vector<std::string>>(),
+              ::testing::Contains("pagehide"));
 
   page.run(R"js(
     for (const source of ['/kelbo-time-tracker/index.html', 'about:blank']) {
@@ -87,17 +92,21 @@ TEST_F(MainWindow, InitScriptsRunBeforeThePagesScriptsInTheMainFrameOnly) {
     inline.srcdoc = '<p>inline</p>';
     document.body.append(inline);)js");
   page.waitFor(
-      "[...document.querySelectorAll('iframe')].every((f) => f.contentDocument && f.contentDocument.readyState === "
+      "[...document.querySelectorAll('iframe')].every((f) => f.contentDocument && "
+      "f.contentDocument.readyState === "
       "'complete' && f.contentDocument.body)");
-  EXPECT_EQ(page.run(R"js(
+  EXPECT_EQ(
+      page.run(R"js(
     return [...document.querySelectorAll('iframe')].map((f) => ({
       init: typeof f.contentWindow.__kelboTest, bridge: typeof f.contentWindow.__SHELL_INTERNALS__ }));)js"),
-            nlohmann::json::parse(R"([{"init":"undefined","bridge":"undefined"},{"init":"undefined","bridge":"undefined"},
+      nlohmann::json::parse(
+          R"([{"init":"undefined","bridge":"undefined"},{"init":"undefined","bridge":"undefined"},
                                       {"init":"undefined","bridge":"undefined"}])"));
 }
 
 TEST_F(MainWindow, TheBridgeAnswersThePagesCommands) {
-  EXPECT_EQ(page.run("return await __SHELL_INTERNALS__.invoke('open_url', { url: 'https://example.org/from-page' })"),
+  EXPECT_EQ(page.run("return await __SHELL_INTERNALS__.invoke('open_url', { url: "
+                     "'https://example.org/from-page' })"),
             nullptr);
   EXPECT_EQ(shell.opened(), std::vector<std::string>{"https://example.org/from-page"});
 
@@ -107,12 +116,14 @@ TEST_F(MainWindow, TheBridgeAnswersThePagesCommands) {
       try { outcomes.push(await __SHELL_INTERNALS__.invoke(command, args)); } catch (error) { outcomes.push(error); }
     }
     return outcomes;)js"),
-            (nlohmann::json{"Command no_such_command not found", "Command open_url not allowed", "Command kv_fetch  not found"}));
+            (nlohmann::json{"Command no_such_command not found", "Command open_url not allowed",
+                            "Command kv_fetch  not found"}));
   EXPECT_EQ(shell.opened().size(), 1u);
 }
 
 TEST_F(MainWindow, FramesCannotReachTheBridge) {
-  // A frame of another origin tries every way it has; one of the own origin has no bridge of its own.
+  // A frame of another origin tries every way it has; one of the own origin has no bridge of its
+  // own.
   page.run(R"js(
     window.frameReports = [];
     addEventListener('message', (event) => window.frameReports.push(event.data));
@@ -129,7 +140,8 @@ TEST_F(MainWindow, FramesCannotReachTheBridge) {
     document.body.append(foreign);)js");
   page.waitFor("window.frameReports.length === 1");
   EXPECT_EQ(page.run("return window.frameReports[0]"),
-            nlohmann::json::parse(R"({"bridge":"undefined","webkit":"undefined","top":"SecurityError"})"));
+            nlohmann::json::parse(
+                R"({"bridge":"undefined","webkit":"undefined","top":"SecurityError"})"));
 
   page.run(R"js(
     const own = document.createElement('iframe');
@@ -146,7 +158,8 @@ TEST_F(MainWindow, FramesCannotReachTheBridge) {
 }
 
 TEST_F(MainWindow, WhatThePageCallsWhileBeingLeftCountsForItsOwnOrigin) {
-  // Closing names the blank page's address at once, while the page being left still calls from its pagehide.
+  // Closing names the blank page's address at once, while the page being left still calls from its
+  // pagehide.
   page.run(R"js(
     addEventListener('pagehide', () => __SHELL_INTERNALS__.invoke('open_url', { url: 'https://example.org/left' }));)js");
   page.close();
@@ -166,8 +179,9 @@ TEST_F(MainWindow, OutsideAddressesGoToTheSystemBrowserAndThePageStays) {
     document.body.append(link);
     link.click();)js");
   settle();
-  EXPECT_EQ(shell.opened(), (std::vector<std::string>{"https://example.org/navigated", "https://example.org/opened",
-                                                     "https://example.org/clicked"}));
+  EXPECT_EQ(shell.opened(),
+            (std::vector<std::string>{"https://example.org/navigated", "https://example.org/opened",
+                                      "https://example.org/clicked"}));
   EXPECT_EQ(page.run("return window.stillHere === true && location.href"),
             "kelbo://localhost/kelbo-time-tracker/index.html");
   EXPECT_EQ(page.address(), "kelbo://localhost/kelbo-time-tracker/index.html");
@@ -175,7 +189,9 @@ TEST_F(MainWindow, OutsideAddressesGoToTheSystemBrowserAndThePageStays) {
 
 TEST_F(MainWindow, LocalAddressesStayInTheWindow) {
   page.run("location.href = '/kelbo-time-tracker/'");
-  page.waitFor("location.pathname === '/kelbo-time-tracker/' && document.querySelector('#main')?.childElementCount > 0");
+  page.waitFor(
+      "location.pathname === '/kelbo-time-tracker/' && "
+      "document.querySelector('#main')?.childElementCount > 0");
   settle();
   EXPECT_TRUE(shell.opened().empty());
 }
@@ -214,11 +230,14 @@ TEST_F(MainWindow, DownloadsNeverReplaceAFileAlreadyThere) {
   for (const char* content : {"first", "second"}) {
     page.run(std::string(R"js(
       const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([')js") + content + R"js(']));
+      link.href = URL.createObjectURL(new Blob([')js") +
+             content + R"js(']));
       link.download = 'Sicherung.json';
       link.click();)js");
     ASSERT_TRUE(runEventLoopUntil([&] {
-      const auto copy = shell.downloads() / (content == std::string("first") ? "Sicherung (1).json" : "Sicherung (2).json");
+      const auto copy =
+          shell.downloads() /
+          (content == std::string("first") ? "Sicherung (1).json" : "Sicherung (2).json");
       return contentOf(copy) == content;
     }));
   }

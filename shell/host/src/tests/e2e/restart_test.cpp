@@ -30,7 +30,8 @@ if (localStorage.getItem('kelbo-time-tracker') === null) {
 }
 )js";
 
-constexpr std::string_view timerPage = "document.querySelector('#tBtn') && document.querySelector('#tNote')";
+constexpr std::string_view timerPage =
+    "document.querySelector('#tBtn') && document.querySelector('#tNote')";
 constexpr std::string_view lastNote = "Notiz kurz vor dem Schließen";
 
 testkit::PageDriver openTimerPage(Application& app) {
@@ -48,15 +49,17 @@ void startTheTimer(const testkit::PageDriver& page) {
 // One start of the program as the user makes it: `use` works in the page, then the window is
 // closed, and as in the program the loop ends and the process exits right after. Returns when the
 // window was closed.
-std::chrono::steady_clock::time_point startUseAndClose(const std::function<void(const testkit::PageDriver&)>& use) {
+std::chrono::steady_clock::time_point startUseAndClose(
+    const std::function<void(const testkit::PageDriver&)>& use) {
   std::chrono::steady_clock::time_point closed;
-  TestShell shell(TestShell::DataFolder::program, {}, [&use, &closed](Application& app) -> std::optional<Error> {
-    const auto page = openTimerPage(app);
-    use(page);
-    closed = std::chrono::steady_clock::now();
-    page.close();
-    return std::nullopt;
-  });
+  TestShell shell(TestShell::DataFolder::program, {},
+                  [&use, &closed](Application& app) -> std::optional<Error> {
+                    const auto page = openTimerPage(app);
+                    use(page);
+                    closed = std::chrono::steady_clock::now();
+                    page.close();
+                    return std::nullopt;
+                  });
   shell.app().run();
   return closed;
 }
@@ -71,7 +74,8 @@ TEST(Session, DISABLED_StartTheTimerThenClose) {
 TEST(Session, DISABLED_ExpectTheTimerRunning) {
   TestShell shell(TestShell::DataFolder::program);
   const auto page = openTimerPage(shell.app());
-  EXPECT_EQ(page.run("return JSON.parse(localStorage.getItem('kelbo-time-tracker')).running.pid"), "p1");
+  EXPECT_EQ(page.run("return JSON.parse(localStorage.getItem('kelbo-time-tracker')).running.pid"),
+            "p1");
   EXPECT_EQ(page.run("return document.querySelector('#tProj').disabled"), true);
 }
 
@@ -82,10 +86,12 @@ TEST(Session, DISABLED_TypeANoteAndCloseAtOnce) {
     startTheTimer(page);
     // Reports the page's pagehide, after the page's own save on it, while the window can hear it.
     heard = page.listenToPage();
-    page.run("addEventListener('pagehide', () => window.webkit.messageHandlers.kelboTest.postMessage('pagehide'))");
+    page.run(
+        "addEventListener('pagehide', () => "
+        "window.webkit.messageHandlers.kelboTest.postMessage('pagehide'))");
     typed = std::chrono::steady_clock::now();
-    page.run(std::string("const note = document.querySelector('#tNote'); note.value = '") + std::string(lastNote) +
-             "'; note.dispatchEvent(new Event('input'));");
+    page.run(std::string("const note = document.querySelector('#tNote'); note.value = '") +
+             std::string(lastNote) + "'; note.dispatchEvent(new Event('input'));");
   });
   // The page saves a typed note only 250 ms later; the window was closed long before that.
   EXPECT_LT(closed - typed, 100ms);
@@ -95,7 +101,8 @@ TEST(Session, DISABLED_TypeANoteAndCloseAtOnce) {
 TEST(Session, DISABLED_ExpectTheLastNote) {
   TestShell shell(TestShell::DataFolder::program);
   const auto page = openTimerPage(shell.app());
-  EXPECT_EQ(page.run("return JSON.parse(localStorage.getItem('kelbo-time-tracker')).running.note"), lastNote);
+  EXPECT_EQ(page.run("return JSON.parse(localStorage.getItem('kelbo-time-tracker')).running.note"),
+            lastNote);
   EXPECT_EQ(page.run("return document.querySelector('#tNote').value"), lastNote);
 }
 
@@ -108,7 +115,8 @@ TEST(Restart, TheStoredDocumentSurvivesARestart) {
   const TempFolder home;
   const EnvironmentChanges environment{{"XDG_DATA_HOME", home.path().string()}};
   expectPassed(runTestInChild("Session.DISABLED_StartTheTimerThenClose", environment));
-  EXPECT_TRUE(std::filesystem::is_directory(home.path() / "example.quorvane.kelbo-time-tracker" / "localstorage"));
+  EXPECT_TRUE(std::filesystem::is_directory(home.path() / "example.quorvane.kelbo-time-tracker" /
+                                            "localstorage"));
   expectPassed(runTestInChild("Session.DISABLED_ExpectTheTimerRunning", environment));
 }
 

@@ -24,14 +24,16 @@ TEST(Program, StartsAndKeepsItsDataInAFolderNamedByItsIdentifier) {
   ChildProcess program({KELBO_PROGRAM}, {{"XDG_DATA_HOME", home.path().string()}});
   const auto storage = home.path() / "example.quorvane.kelbo-time-tracker" / "localstorage";
   const auto deadline = std::chrono::steady_clock::now() + 15s;
-  while (!std::filesystem::is_directory(storage) && program.running() && std::chrono::steady_clock::now() < deadline)
+  while (!std::filesystem::is_directory(storage) && program.running() &&
+         std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(std::filesystem::is_directory(storage));
   EXPECT_TRUE(program.running());
 }
 
 TEST(Program, WithoutADisplayAbortsWithItsMessage) {
-  ChildProcess program({KELBO_PROGRAM}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+  ChildProcess program({KELBO_PROGRAM},
+                       {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
   const ProcessEnd end = program.wait();
   EXPECT_EQ(end.signal, SIGABRT);
   EXPECT_THAT(end.errorOutput, ::testing::HasSubstr("Kelbo App konnte nicht gestartet werden: "));
@@ -45,10 +47,11 @@ TEST(MissingRuntime, TheDialogNamesTheRuntimeLinksItsSiteAndWindowCreationFails)
   const auto& dialog = **seen;
   EXPECT_EQ(dialog.title, "Error");
   EXPECT_TRUE(dialog.errorIcon);
-  EXPECT_EQ(dialog.text,
-            "Could not find the WebKitGTK Runtime.\n\n"
-            "Make sure it is installed or download it from https://webkitgtk.org/\n\n"
-            "You may have it installed on another user account, but it is not available for this one.\n");
+  EXPECT_EQ(
+      dialog.text,
+      "Could not find the WebKitGTK Runtime.\n\n"
+      "Make sure it is installed or download it from https://webkitgtk.org/\n\n"
+      "You may have it installed on another user account, but it is not available for this one.\n");
   EXPECT_EQ(dialog.links, std::vector<std::string>{"https://webkitgtk.org/"});
   EXPECT_TRUE(dialog.stayedOpenAfterLink);
   EXPECT_EQ(shell.opened(), std::vector<std::string>{"https://webkitgtk.org/"});
@@ -70,12 +73,15 @@ TEST(MissingRuntime, StartUpEndsAsAFailedSetup) {
   // The aborted start cleans up nothing: its temporary folders go below one removed here.
   const TempFolder leftovers;
   const char* temporary = std::getenv("TMPDIR");
-  const std::optional<std::string> previous = temporary ? std::optional<std::string>(temporary) : std::nullopt;
+  const std::optional<std::string> previous =
+      temporary ? std::optional<std::string>(temporary) : std::nullopt;
   setenv("TMPDIR", leftovers.path().c_str(), 1);
   EXPECT_EXIT(runWithoutRuntime(), ::testing::KilledBySignal(SIGABRT),
               "Failed to setup app: the WebKitGTK runtime is not installed");
-  if (previous) setenv("TMPDIR", previous->c_str(), 1);
-  else unsetenv("TMPDIR");
+  if (previous)
+    setenv("TMPDIR", previous->c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 TEST(Run, EndsWhenTheMainWindowHasClosed) {

@@ -40,8 +40,8 @@ class TestShell {
 
   // `webRuntimeDirectory` is where WebKitGTK's helper processes are looked for, empty for where
   // they are installed.
-  explicit TestShell(DataFolder dataFolder = DataFolder::fresh, std::string webRuntimeDirectory = {},
-                     SetupHook setupHook = setupMainWindow);
+  explicit TestShell(DataFolder dataFolder = DataFolder::fresh,
+                     std::string webRuntimeDirectory = {}, SetupHook setupHook = setupMainWindow);
   ~TestShell();
 
   Application& app() { return *app_; }

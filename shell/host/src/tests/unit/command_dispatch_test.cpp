@@ -25,23 +25,29 @@ struct Answer {
 class Dispatch : public testing::Test {
  protected:
   Dispatch()
-      : dispatch_(std::string(key), PermissionSet{},
-                  {{"open_url", openUrlCommand([this](const std::string& address) -> std::optional<Error> {
-                      opened.push_back(address);
-                      return std::nullopt;
-                    })}},
-                  routeCommands({{"kv_fetch", [this](PageCommand command) { routed.push_back(std::move(command)); }}},
-                                [](Task task) { task(); })) {}
+      : dispatch_(
+            std::string(key), PermissionSet{},
+            {{"open_url",
+              openUrlCommand([this](const std::string& address) -> std::optional<Error> {
+                opened.push_back(address);
+                return std::nullopt;
+              })}},
+            routeCommands({{"kv_fetch",
+                            [this](PageCommand command) { routed.push_back(std::move(command)); }}},
+                          [](Task task) { task(); })) {}
 
   std::optional<Answer> send(const nlohmann::json& message, std::string_view page = trackerPage,
                              std::string_view window = "main") {
     std::optional<Answer> answer;
     dispatch_.dispatch(message.dump(), {window, page},
-                       Responder([&answer](bool resolved, std::string payload) { answer = Answer{resolved, payload}; }));
+                       Responder([&answer](bool resolved, std::string payload) {
+                         answer = Answer{resolved, payload};
+                       }));
     return answer;
   }
 
-  static nlohmann::json call(std::string_view command, nlohmann::json args = nlohmann::json::object()) {
+  static nlohmann::json call(std::string_view command,
+                             nlohmann::json args = nlohmann::json::object()) {
     return {{"key", key}, {"cmd", command}, {"args", std::move(args)}};
   }
 
@@ -53,14 +59,15 @@ class Dispatch : public testing::Test {
 };
 
 TEST_F(Dispatch, OpenUrlOpensAddressesWithinItsScopeFromTheOwnPages) {
-  for (const char* address : {"https://example.org/a?b#c", "http://example.org/", "mailto:a@example.org", "tel:+49301"}) {
+  for (const char* address :
+       {"https://example.org/a?b#c", "http://example.org/", "mailto:a@example.org", "tel:+49301"}) {
     const auto answer = send(call("open_url", {{"url", address}}));
     ASSERT_TRUE(answer) << address;
     EXPECT_TRUE(answer->resolved) << address;
     EXPECT_EQ(answer->payload, "null");
   }
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a?b#c", "http://example.org/", "mailto:a@example.org",
-                                              "tel:+49301"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a?b#c", "http://example.org/",
+                                              "mailto:a@example.org", "tel:+49301"}));
 }
 
 TEST_F(Dispatch, OpenUrlRefusesOtherAddressesOriginsAndWindows) {
@@ -105,7 +112,8 @@ TEST_F(Dispatch, SystemCommandsAreForTheOwnPagesOnly) {
 }
 
 TEST_F(Dispatch, NamesOutsideTheTablesAreNotFound) {
-  for (const char* name : {"KV_FETCH", "kv_fetch ", "kv_fetc", "kv_fetchx", "", "version", "plugin:opener|open_url"}) {
+  for (const char* name :
+       {"KV_FETCH", "kv_fetch ", "kv_fetc", "kv_fetchx", "", "version", "plugin:opener|open_url"}) {
     const auto answer = send(call(name));
     ASSERT_TRUE(answer) << name;
     EXPECT_FALSE(answer->resolved) << name;
@@ -115,8 +123,9 @@ TEST_F(Dispatch, NamesOutsideTheTablesAreNotFound) {
 }
 
 TEST_F(Dispatch, RefusesCallsWithoutTheKeyOfThisStart) {
-  for (const nlohmann::json& message : {nlohmann::json{{"cmd", "open_url"}, {"args", {{"url", "https://x.example/"}}}},
-                                        nlohmann::json{{"key", "guess"}, {"cmd", "kv_fetch"}}}) {
+  for (const nlohmann::json& message :
+       {nlohmann::json{{"cmd", "open_url"}, {"args", {{"url", "https://x.example/"}}}},
+        nlohmann::json{{"key", "guess"}, {"cmd", "kv_fetch"}}}) {
     const auto answer = send(message);
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->resolved);
@@ -126,8 +135,9 @@ TEST_F(Dispatch, RefusesCallsWithoutTheKeyOfThisStart) {
 }
 
 TEST_F(Dispatch, RefusesMessagesThatAreNoCommand) {
-  for (const nlohmann::json& message : {nlohmann::json("text"), nlohmann::json::array(), nlohmann::json{{"key", key}},
-                                        nlohmann::json{{"key", key}, {"cmd", 7}}}) {
+  for (const nlohmann::json& message :
+       {nlohmann::json("text"), nlohmann::json::array(), nlohmann::json{{"key", key}},
+        nlohmann::json{{"key", key}, {"cmd", 7}}}) {
     const auto answer = send(message);
     ASSERT_TRUE(answer) << message;
     EXPECT_EQ(answer->payload, "Invalid page command");

@@ -13,18 +13,20 @@ TEST(CommandTable, TheProgramsTableIsEmptyForNow) { EXPECT_TRUE(systemCommands()
 TEST(CommandRouting, TakesExactlyTheNamesOfTheTableIntoATaskOfTheirOwn) {
   std::vector<Task> spawned;
   std::vector<std::string> ran;
-  const InvokeHandler handler = routeCommands({{"kv_fetch", [&ran](PageCommand command) { ran.push_back(command.name); }}},
-                                              [&spawned](Task task) { spawned.push_back(std::move(task)); });
+  const InvokeHandler handler =
+      routeCommands({{"kv_fetch", [&ran](PageCommand command) { ran.push_back(command.name); }}},
+                    [&spawned](Task task) { spawned.push_back(std::move(task)); });
   const struct {
     std::string name;
     bool taken;
   } cases[] = {
-      {"kv_fetch", true}, {"KV_FETCH", false}, {"Kv_fetch", false}, {"kv_fetch ", false},
+      {"kv_fetch", true}, {"KV_FETCH", false},  {"Kv_fetch", false},  {"kv_fetch ", false},
       {"kv_fetc", false}, {"kv_fetchh", false}, {" kv_fetch", false}, {"", false},
   };
   int answers = 0;
   for (const auto& c : cases) {
-    PageCommand command{c.name, nlohmann::json::object(), Responder([&answers](bool, std::string) { ++answers; })};
+    PageCommand command{c.name, nlohmann::json::object(),
+                        Responder([&answers](bool, std::string) { ++answers; })};
     EXPECT_EQ(handler(command), c.taken) << c.name;
   }
   // The handler only starts the task; it neither runs the command nor answers.

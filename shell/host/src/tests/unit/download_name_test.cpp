@@ -13,8 +13,10 @@ TEST(DownloadName, NumbersFurtherCopiesBeforeTheExtension) {
     unsigned attempt;
     std::string name;
   } cases[] = {
-      {"Kelbo Time Tracker Sicherung 2025-03-01.json", 0, "Kelbo Time Tracker Sicherung 2025-03-01.json"},
-      {"Kelbo Time Tracker Sicherung 2025-03-01.json", 1, "Kelbo Time Tracker Sicherung 2025-03-01 (1).json"},
+      {"Kelbo Time Tracker Sicherung 2025-03-01.json", 0,
+       "Kelbo Time Tracker Sicherung 2025-03-01.json"},
+      {"Kelbo Time Tracker Sicherung 2025-03-01.json", 1,
+       "Kelbo Time Tracker Sicherung 2025-03-01 (1).json"},
       {"Kelbo Time Tracker März 2025.csv", 12, "Kelbo Time Tracker März 2025 (12).csv"},
       {"notes", 2, "notes (2)"},
       {".profile", 1, ".profile (1)"},
@@ -22,7 +24,8 @@ TEST(DownloadName, NumbersFurtherCopiesBeforeTheExtension) {
       {"", 0, "download"},
       {"", 3, "download (3)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(downloadFileName(c.suggested, c.attempt), c.name) << c.suggested;
+  for (const auto& c : cases)
+    EXPECT_EQ(downloadFileName(c.suggested, c.attempt), c.name) << c.suggested;
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST(NavigationRule, KeepsLocalAddressesAndSendsWebAddressesOutside) {
       {"ftp://files.example.org/x", allow},
       {"ws://example.org/socket", allow},
   };
-  for (const auto& c : cases) EXPECT_EQ(decideNavigation(c.address, "kelbo"), c.decision) << c.address;
+  for (const auto& c : cases)
+    EXPECT_EQ(decideNavigation(c.address, "kelbo"), c.decision) << c.address;
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 namespace kelbo {
 namespace {
 
-ServedFileLookup lookupIn(const std::map<std::string, std::string>& files, std::vector<std::string>* asked = nullptr) {
+ServedFileLookup lookupIn(const std::map<std::string, std::string>& files,
+                          std::vector<std::string>* asked = nullptr) {
   return [files, asked](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
     if (asked) asked->emplace_back(path);
     const auto file = files.find(std::string(path));
@@ -51,14 +52,16 @@ TEST(ServedFileResolution, AnswersEveryPathWithTheFirstFileItFinds) {
     const auto file = resolveServedFile(c.request, lookupIn(servedTree));
     ASSERT_TRUE(file) << c.request;
     EXPECT_EQ(file->path, c.servedPath) << c.request;
-    EXPECT_EQ(std::string(file->bytes.begin(), file->bytes.end()), servedTree.at(c.servedPath)) << c.request;
+    EXPECT_EQ(std::string(file->bytes.begin(), file->bytes.end()), servedTree.at(c.servedPath))
+        << c.request;
   }
 }
 
 TEST(ServedFileResolution, TriesTheFallbacksInOrder) {
   std::vector<std::string> asked;
   resolveServedFile("/a%20b/", lookupIn({{"/index.html", ""}}, &asked));
-  EXPECT_EQ(asked, (std::vector<std::string>{"/a b", "/a b.html", "/a b/index.html", "/index.html"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"/a b", "/a b.html", "/a b/index.html", "/index.html"}));
 }
 
 TEST(ServedFileResolution, RemovesOnlyOneTrailingSlash) {

@@ -31,13 +31,15 @@ TEST(UrlParts, SplitsSchemeHostAndPort) {
     const auto parts = splitUrl(c.address);
     ASSERT_TRUE(parts) << c.address;
     EXPECT_EQ(parts->scheme, c.scheme) << c.address;
-    EXPECT_EQ(parts->host ? std::optional<std::string>(*parts->host) : std::nullopt, c.host) << c.address;
+    EXPECT_EQ(parts->host ? std::optional<std::string>(*parts->host) : std::nullopt, c.host)
+        << c.address;
     EXPECT_EQ(parts->port, c.port) << c.address;
   }
 }
 
 TEST(UrlParts, RefusesAddressesWithoutAScheme) {
-  for (const char* address : {"", "/kelbo-time-tracker/", "localhost", ":x", "1http://x", "ht tp://x"})
+  for (const char* address :
+       {"", "/kelbo-time-tracker/", "localhost", ":x", "1http://x", "ht tp://x"})
     EXPECT_FALSE(splitUrl(address)) << address;
 }
 

@@ -12,7 +12,8 @@ GtkWidget* shownDialog(GType type) {
   GList* windows = gtk_window_list_toplevels();
   GtkWidget* found = nullptr;
   for (GList* window = windows; window && !found; window = window->next) {
-    if (G_TYPE_CHECK_INSTANCE_TYPE(window->data, type) && gtk_widget_get_visible(GTK_WIDGET(window->data)))
+    if (G_TYPE_CHECK_INSTANCE_TYPE(window->data, type) &&
+        gtk_widget_get_visible(GTK_WIDGET(window->data)))
       found = GTK_WIDGET(window->data);
   }
   g_list_free(windows);
@@ -21,7 +22,8 @@ GtkWidget* shownDialog(GType type) {
 
 std::vector<GtkLabel*> labelsOf(GtkMessageDialog* dialog) {
   std::vector<GtkLabel*> labels;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(dialog)));
+  GList* children =
+      gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(dialog)));
   for (GList* child = children; child; child = child->next) {
     if (GTK_IS_LABEL(child->data) && gtk_widget_get_visible(GTK_WIDGET(child->data)))
       labels.push_back(GTK_LABEL(child->data));
@@ -37,7 +39,8 @@ void buttonsOf(GtkWidget* widget, std::vector<std::string>& buttons) {
   }
   if (!GTK_IS_CONTAINER(widget)) return;
   GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* child = children; child; child = child->next) buttonsOf(GTK_WIDGET(child->data), buttons);
+  for (GList* child = children; child; child = child->next)
+    buttonsOf(GTK_WIDGET(child->data), buttons);
   g_list_free(children);
 }
 
@@ -55,7 +58,8 @@ gboolean answerIfShown(gpointer data) {
   for (GtkLabel* label : labelsOf(dialog)) {
     seen.text += gtk_label_get_text(label);
     const std::string markup = gtk_label_get_label(label);
-    for (std::sregex_iterator match(markup.begin(), markup.end(), link), end; match != end; ++match) {
+    for (std::sregex_iterator match(markup.begin(), markup.end(), link), end; match != end;
+         ++match) {
       seen.links.push_back((*match)[1]);
       if (!linkLabel) linkLabel = label;
     }
@@ -85,7 +89,8 @@ template <typename Seen>
 std::shared_ptr<std::optional<Seen>> watchForDialog(GSourceFunc check) {
   using Held = std::shared_ptr<std::optional<Seen>>;
   auto seen = std::make_shared<std::optional<Seen>>();
-  g_timeout_add_full(G_PRIORITY_DEFAULT, 20, check, new Held(seen), [](gpointer data) { delete static_cast<Held*>(data); });
+  g_timeout_add_full(G_PRIORITY_DEFAULT, 20, check, new Held(seen),
+                     [](gpointer data) { delete static_cast<Held*>(data); });
   return seen;
 }
 
@@ -95,6 +100,8 @@ std::shared_ptr<std::optional<SeenMessageDialog>> answerNextMessageDialog() {
   return watchForDialog<SeenMessageDialog>(answerIfShown);
 }
 
-std::shared_ptr<std::optional<std::string>> cancelNextDialog() { return watchForDialog<std::string>(cancelIfShown); }
+std::shared_ptr<std::optional<std::string>> cancelNextDialog() {
+  return watchForDialog<std::string>(cancelIfShown);
+}
 
 }  // namespace kelbo::testkit

@@ -7,7 +7,8 @@ namespace kelbo::testkit {
 bool runEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   // Wakes the loop now and then, so the deadline is seen even when nothing happens.
-  const guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const guint tick = g_timeout_add(
+      10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   bool reached = done();
   while (!reached && std::chrono::steady_clock::now() < deadline) {
     g_main_context_iteration(nullptr, TRUE);
@@ -19,7 +20,8 @@ bool runEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseco
 
 void runEventLoopFor(std::chrono::milliseconds duration) {
   const auto end = std::chrono::steady_clock::now() + duration;
-  runEventLoopUntil([end] { return std::chrono::steady_clock::now() >= end; }, duration + std::chrono::seconds(1));
+  runEventLoopUntil([end] { return std::chrono::steady_clock::now() >= end; },
+                    duration + std::chrono::seconds(1));
 }
 
 }  // namespace kelbo::testkit

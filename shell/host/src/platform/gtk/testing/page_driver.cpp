@@ -18,10 +18,12 @@ struct ScriptOutcome {
 };
 
 void takeOutcome(GObject* view, GAsyncResult* result, gpointer data) {
-  auto outcome = std::unique_ptr<std::shared_ptr<ScriptOutcome>>(static_cast<std::shared_ptr<ScriptOutcome>*>(data));
+  auto outcome = std::unique_ptr<std::shared_ptr<ScriptOutcome>>(
+      static_cast<std::shared_ptr<ScriptOutcome>*>(data));
   auto& out = **outcome;
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (error) {
     out.error = error->message;
     g_error_free(error);
@@ -43,14 +45,15 @@ gtk::WebWindow& windowOf(Application& app, const std::string& label) {
 
 }  // namespace
 
-PageDriver::PageDriver(Application& app, std::string_view windowLabel) : app_(app), label_(windowLabel) {}
+PageDriver::PageDriver(Application& app, std::string_view windowLabel)
+    : app_(app), label_(windowLabel) {}
 
 nlohmann::json PageDriver::run(std::string_view body) const {
   const std::string script(body);
   auto outcome = std::make_shared<ScriptOutcome>();
-  webkit_web_view_call_async_javascript_function(windowOf(app_, label_).webView(), script.c_str(), -1, nullptr,
-                                                 nullptr, nullptr, nullptr, takeOutcome,
-                                                 new std::shared_ptr<ScriptOutcome>(outcome));
+  webkit_web_view_call_async_javascript_function(
+      windowOf(app_, label_).webView(), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      takeOutcome, new std::shared_ptr<ScriptOutcome>(outcome));
   if (!runEventLoopUntil([&outcome] { return outcome->finished; }))
     throw std::runtime_error("script did not finish: " + script);
   if (outcome->error) throw std::runtime_error(*outcome->error + " in: " + script);
@@ -61,7 +64,8 @@ void PageDriver::waitFor(std::string_view condition, std::chrono::milliseconds t
   const std::string check = "return Boolean(" + std::string(condition) + ")";
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!run(check).get<bool>()) {
-    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("timed out waiting for " + std::string(condition));
+    if (std::chrono::steady_clock::now() > deadline)
+      throw std::runtime_error("timed out waiting for " + std::string(condition));
     runEventLoopFor(std::chrono::milliseconds(20));
   }
 }
@@ -69,7 +73,8 @@ void PageDriver::waitFor(std::string_view condition, std::chrono::milliseconds t
 std::shared_ptr<std::vector<std::string>> PageDriver::listenToPage() const {
   using Heard = std::shared_ptr<std::vector<std::string>>;
   auto heard = std::make_shared<std::vector<std::string>>();
-  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(windowOf(app_, label_).webView());
+  WebKitUserContentManager* content =
+      webkit_web_view_get_user_content_manager(windowOf(app_, label_).webView());
   webkit_user_content_manager_register_script_message_handler(content, "kelboTest");
   g_signal_connect_data(
       content, "script-message-received::kelboTest",
@@ -78,7 +83,8 @@ std::shared_ptr<std::vector<std::string>> PageDriver::listenToPage() const {
         (*static_cast<Heard*>(data))->push_back(text);
         g_free(text);
       }),
-      new Heard(heard), [](gpointer data, GClosure*) { delete static_cast<Heard*>(data); }, GConnectFlags{});
+      new Heard(heard), [](gpointer data, GClosure*) { delete static_cast<Heard*>(data); },
+      GConnectFlags{});
   return heard;
 }
 
@@ -92,7 +98,9 @@ std::string PageDriver::windowTitle() const {
   return title ? title : "";
 }
 
-bool PageDriver::canGoBack() const { return webkit_web_view_can_go_back(windowOf(app_, label_).webView()); }
+bool PageDriver::canGoBack() const {
+  return webkit_web_view_can_go_back(windowOf(app_, label_).webView());
+}
 
 void PageDriver::close() const { gtk_window_close(windowOf(app_, label_).window()); }
 

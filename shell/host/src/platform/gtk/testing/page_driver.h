@@ -21,7 +21,8 @@ class PageDriver {
   // (awaited) as JSON; throws std::runtime_error with the script's error or on a timeout.
   nlohmann::json run(std::string_view body) const;
   // Polls the expression `condition` in the page until it is true; throws on a timeout.
-  void waitFor(std::string_view condition, std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
+  void waitFor(std::string_view condition,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
 
   // From now on collects what the window's documents post with
   // window.webkit.messageHandlers.kelboTest.postMessage(text), as it reaches the shell.
