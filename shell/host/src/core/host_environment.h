@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/hardware_acceleration.h"
 #include "core/window_settings.h"
 #include "kelbo/manifest.h"
 
@@ -20,6 +21,8 @@ struct HostEnvironment {
   std::string downloadDirectory;
   std::string webRuntimeDirectory;  // where WebKitGTK's helper processes live
   OpenWithSystem openWithSystem;
+  // How the web views draw, decided once at start from what the machine offers.
+  HardwareAcceleration hardwareAcceleration = HardwareAcceleration::off;
   // Scripts of a measurement build, run after the window's own; the program has none.
   std::vector<InitScript> extraScripts;
 };

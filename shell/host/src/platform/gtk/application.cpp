@@ -88,6 +88,7 @@ std::optional<Error> Application::createWindow(WindowSettings settings) {
       .linkHandling = state_->options.openUrlFacility,
       .extraScripts = state_->environment.extraScripts,
       .icon = state_->manifest.windowIcon,
+      .hardwareAcceleration = state_->environment.hardwareAcceleration,
   };
   state_->windows[label] =
       std::make_unique<gtk::WebWindow>(std::move(settings), parts, address, [this, label] {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/host_environment.h"
+#include "platform/gtk/graphics_probe.h"
 
 namespace kelbo {
 
@@ -32,6 +33,7 @@ HostEnvironment machineHostEnvironment(const ProductInfo& product) {
       .downloadDirectory = downloads ? downloads : g_get_home_dir(),
       .webRuntimeDirectory = KELBO_WEBKIT_RUNTIME_DIRECTORY,
       .openWithSystem = launchDefaultHandler,
+      .hardwareAcceleration = gtk::machineHardwareAcceleration(),
       .extraScripts = {},
   };
 }

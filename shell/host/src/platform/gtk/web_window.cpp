@@ -70,6 +70,10 @@ WebKitWebView* newWebView(const WindowSettings& settings, const WebViewParts& pa
   for (const InitScript& script : parts.extraScripts)
     addUserScript(content, script.source, script.mainFrameOnly);
   g_object_unref(content);
+  webkit_settings_set_hardware_acceleration_policy(
+      webkit_web_view_get_settings(view), parts.hardwareAcceleration == HardwareAcceleration::on
+                                              ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                              : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   const GdkRGBA background = toGdk(settings.background_color);
   webkit_web_view_set_background_color(view, &background);
   return view;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/command_dispatch.h"
+#include "core/hardware_acceleration.h"
 #include "core/window_settings.h"
 #include "kelbo/manifest.h"
 
@@ -22,6 +23,7 @@ struct WebViewParts {
   bool linkHandling;
   const std::vector<InitScript>& extraScripts;
   const std::optional<Icon>& icon;
+  HardwareAcceleration hardwareAcceleration;
 };
 
 class WebWindow {
