@@ -2,8 +2,18 @@
 
 #include "app/navigation_rule.h"
 #include "kelbo/build_settings.h"
+#include "kelbo/desktop_integration.h"
 
 namespace kelbo {
+
+namespace {
+
+std::string desktopIntegrationScript() {
+  const auto script = embeddedDesktopIntegrationScript();
+  return {script.begin(), script.end()};
+}
+
+}  // namespace
 
 WindowSettings mainWindowSettings(Application& app) {
   return WindowSettings{
@@ -14,7 +24,7 @@ WindowSettings mainWindowSettings(Application& app) {
       .min_inner_size = {960, 600},
       .maximized = true,
       .background_color = {0x1C, 0x1C, 0x1E, 0xFF},
-      .init_script = {},
+      .init_script = {{.source = desktopIntegrationScript(), .mainFrameOnly = true}},
       .navigation_rule =
           [&app](std::string_view address) {
             if (decideNavigation(address, settings::localScheme) == NavigationDecision::allow)

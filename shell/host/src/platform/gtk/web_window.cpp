@@ -76,6 +76,9 @@ WebKitWebView* newWebView(const WindowSettings& settings, const WebViewParts& pa
                                               : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   const GdkRGBA background = toGdk(settings.background_color);
   webkit_web_view_set_background_color(view, &background);
+  // Paper stays white: pages drawn dark on screen print as dark text on white, as in browsers
+  // whose print dialog leaves backgrounds off.
+  webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view), FALSE);
   return view;
 }
 
