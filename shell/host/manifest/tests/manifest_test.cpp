@@ -5,6 +5,7 @@
 #include <string>
 
 #include "file_bytes.h"
+#include "kelbo/build_settings.h"
 #include "kelbo/manifest.h"
 #include "png_header.h"
 
@@ -37,9 +38,9 @@ const Bytes iconPng = encodePng(3, 2, pixels);
 TEST(BuildManifest, HoldsTheProductIdentity) {
   const Manifest manifest = build_manifest(ServedFileTable(), iconPng);
   EXPECT_EQ(manifest.product.name, "Kelbo Time Tracker");
-  EXPECT_EQ(manifest.product.version.major, 1U);
-  EXPECT_EQ(manifest.product.version.minor, 0U);
-  EXPECT_EQ(manifest.product.version.patch, 0U);
+  EXPECT_EQ(manifest.product.version.major, settings::productVersionMajor);
+  EXPECT_EQ(manifest.product.version.minor, settings::productVersionMinor);
+  EXPECT_EQ(manifest.product.version.patch, settings::productVersionPatch);
   EXPECT_TRUE(
       std::regex_match(manifest.product.identifier, std::regex(R"([a-z0-9-]+(\.[a-z0-9-]+)+)")))
       << manifest.product.identifier;

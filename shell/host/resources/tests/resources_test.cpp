@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "file_bytes.h"
+#include "kelbo/build_settings.h"
 #include "little_endian.h"
 #include "png_header.h"
 #include "res_file.h"
@@ -116,15 +117,19 @@ TEST(CompiledResources, VersionInformation) {
   const Bytes& fixed = root.value;
   ASSERT_EQ(fixed.size(), 52U);
   EXPECT_EQ(read32(fixed, 0), 0xfeef04bdU);  // signature
+  // Four 16-bit numbers, the higher of each pair first.
+  const std::uint32_t majorMinor =
+      settings::productVersionMajor << 16 | settings::productVersionMinor;
+  const std::uint32_t patchZero = settings::productVersionPatch << 16;
   const struct {
     std::string_view what;
     std::size_t offset;
     std::uint32_t value;
   } fixedFields[] = {
-      {"file version 1.0", 8, 0x00010000},
-      {"file version .0.0", 12, 0},
-      {"product version 1.0", 16, 0x00010000},
-      {"product version .0.0", 20, 0},
+      {"file version major.minor", 8, majorMinor},
+      {"file version patch.0", 12, patchZero},
+      {"product version major.minor", 16, majorMinor},
+      {"product version patch.0", 20, patchZero},
       {"file flags", 28, 0},
       {"Windows NT, 32-bit interface", 32, 0x40004},
       {"application", 36, 1},
@@ -139,13 +144,14 @@ TEST(CompiledResources, VersionInformation) {
   ASSERT_TRUE(table);
   std::map<std::u16string, std::u16string> values;
   for (const VersionBlock& value : table->children) values[value.key] = value.text();
+  const std::u16string version(settings::productVersion.begin(), settings::productVersion.end());
   const std::map<std::u16string, std::u16string> expected{
       {u"CompanyName", u"Quorvane"},
       {u"FileDescription", u"Kelbo Time Tracker"},
-      {u"FileVersion", u"1.0.0"},
+      {u"FileVersion", version},
       {u"LegalCopyright", u"\u00a9 2026 Quorvane"},
       {u"ProductName", u"Kelbo Time Tracker"},
-      {u"ProductVersion", u"1.0.0"},
+      {u"ProductVersion", version},
   };
   EXPECT_EQ(values, expected);
 
