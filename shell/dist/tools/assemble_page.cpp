@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/media_types.h"
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -46,15 +48,10 @@ std::string base64(const std::string& bytes) {
   return out;
 }
 
-std::string mimeOf(const std::string& path) {
-  static const std::map<std::string, std::string> types = {{".png", "image/png"},
-                                                           {".svg", "image/svg+xml"},
-                                                           {".woff", "font/woff"},
-                                                           {".woff2", "font/woff2"}};
-  auto dot = path.rfind('.');
-  auto found = dot == std::string::npos ? types.end() : types.find(path.substr(dot));
-  if (found == types.end()) throw std::runtime_error("no media type for " + path);
-  return found->second;
+std::string mediaTypeOf(const std::string& path) {
+  const auto type = kelbo::mediaTypeOfExtension(path);
+  if (!type) throw std::runtime_error("no media type for " + path);
+  return std::string(*type);
 }
 
 std::string concat(const std::vector<std::string>& paths) {
@@ -91,7 +88,7 @@ std::string resolveMarkers(const std::string& text,
     out.append(text, pos, open - pos);
     if (name.rfind("data:", 0) == 0) {
       std::string path = root + "/" + name.substr(5);
-      out += "data:" + mimeOf(path) + ";base64," + base64(readFile(path));
+      out += "data:" + mediaTypeOf(path) + ";base64," + base64(readFile(path));
     } else {
       auto value = values.find(name);
       if (value == values.end()) throw std::runtime_error("unknown marker @@" + name + "@@");

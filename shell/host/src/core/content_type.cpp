@@ -1,11 +1,9 @@
 #include "core/content_type.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
-#include <string>
 
 #include "core/ascii_case.h"
+#include "core/media_types.h"
 
 namespace kelbo {
 
@@ -31,34 +29,6 @@ constexpr std::array<Signature, 10> signatures{{
     {std::string_view("\0asm", 4), 0, "application/wasm"},
 }};
 
-struct Extension {
-  std::string_view suffix;
-  std::string_view type;
-};
-
-constexpr std::array<Extension, 20> extensions{{
-    {".html", "text/html"},
-    {".htm", "text/html"},
-    {".css", "text/css"},
-    {".js", "text/javascript"},
-    {".mjs", "text/javascript"},
-    {".json", "application/json"},
-    {".webmanifest", "application/manifest+json"},
-    {".svg", "image/svg+xml"},
-    {".png", "image/png"},
-    {".jpg", "image/jpeg"},
-    {".jpeg", "image/jpeg"},
-    {".gif", "image/gif"},
-    {".webp", "image/webp"},
-    {".ico", "image/x-icon"},
-    {".woff", "font/woff"},
-    {".woff2", "font/woff2"},
-    {".ttf", "font/ttf"},
-    {".otf", "font/otf"},
-    {".txt", "text/plain"},
-    {".wasm", "application/wasm"},
-}};
-
 std::string_view asText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -74,13 +44,6 @@ bool looksLikeHtml(std::string_view text) {
   return startsWith("<!doctype html") || startsWith("<html");
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  std::ranges::transform(lower, lower.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 }  // namespace
 
 std::string_view contentTypeOf(std::string_view path, std::span<const std::uint8_t> bytes) {
@@ -92,11 +55,7 @@ std::string_view contentTypeOf(std::string_view path, std::span<const std::uint8
   }
   if (looksLikeHtml(text)) return "text/html";
 
-  const std::string name = lowerCase(path.substr(path.rfind('/') + 1));
-  for (const Extension& extension : extensions) {
-    if (name.ends_with(extension.suffix)) return extension.type;
-  }
-  return "application/octet-stream";
+  return mediaTypeOfExtension(path).value_or("application/octet-stream");
 }
 
 }  // namespace kelbo
