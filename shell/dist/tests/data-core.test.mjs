@@ -2,10 +2,10 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPage, memoryStorage, DATA_CORE } from './page-source.mjs';
+import { t } from './harness.mjs';
 
 const MIN = 60000;
 const HOUR = 3600000;
-const t = (text) => new Date(text).getTime();
 
 function core(options) {
   const page = loadPage(DATA_CORE, options);
@@ -136,30 +136,29 @@ describe('durations and money', () => {
     const ids = page.json('[uid(), uid()]');
     for (const id of ids) assert.match(id, /^[0-9a-z]{14}$/);
     assert.equal(ids[0].slice(0, 8), ids[1].slice(0, 8));
-    assert.equal(ids[0].slice(0, 8), new Date('2026-03-05T10:00:00').getTime().toString(36));
+    assert.equal(ids[0].slice(0, 8), t('2026-03-05T10:00:00').toString(36));
   });
 });
 
 describe('periods in Berlin time', () => {
   const page = core();
-  const at = (text) => new Date(text).getTime();
 
   test('weeks start on Monday 00:00', () => {
-    assert.equal(page.run(`startOfWeek(${at('2026-03-08T18:00:00')})`), at('2026-03-02T00:00:00'));
-    assert.equal(page.run(`startOfWeek(${at('2026-03-09T10:00:00')})`), at('2026-03-09T00:00:00'));
+    assert.equal(page.run(`startOfWeek(${t('2026-03-08T18:00:00')})`), t('2026-03-02T00:00:00'));
+    assert.equal(page.run(`startOfWeek(${t('2026-03-09T10:00:00')})`), t('2026-03-09T00:00:00'));
   });
 
   test('month indexes outside 0 to 11 carry into the year', () => {
-    assert.equal(page.run('startOfMonth(2026, 12)'), at('2027-01-01T00:00:00'));
-    assert.equal(page.run('startOfMonth(2026, -1)'), at('2025-12-01T00:00:00'));
+    assert.equal(page.run('startOfMonth(2026, 12)'), t('2027-01-01T00:00:00'));
+    assert.equal(page.run('startOfMonth(2026, -1)'), t('2025-12-01T00:00:00'));
   });
 
   const lengths = [
-    ['day of the spring change', 'dayPeriod', at('2026-03-29T12:00:00'), at('2026-03-29T00:00:00'), 23],
-    ['day of the autumn change', 'dayPeriod', at('2026-10-25T12:00:00'), at('2026-10-25T00:00:00'), 25],
-    ['ordinary day', 'dayPeriod', at('2026-03-05T23:59:00'), at('2026-03-05T00:00:00'), 24],
-    ['week of the autumn change', 'weekPeriod', at('2026-10-25T23:30:00'), at('2026-10-19T00:00:00'), 169],
-    ['week of the spring change', 'weekPeriod', at('2026-03-23T00:00:00'), at('2026-03-23T00:00:00'), 167],
+    ['day of the spring change', 'dayPeriod', t('2026-03-29T12:00:00'), t('2026-03-29T00:00:00'), 23],
+    ['day of the autumn change', 'dayPeriod', t('2026-10-25T12:00:00'), t('2026-10-25T00:00:00'), 25],
+    ['ordinary day', 'dayPeriod', t('2026-03-05T23:59:00'), t('2026-03-05T00:00:00'), 24],
+    ['week of the autumn change', 'weekPeriod', t('2026-10-25T23:30:00'), t('2026-10-19T00:00:00'), 169],
+    ['week of the spring change', 'weekPeriod', t('2026-03-23T00:00:00'), t('2026-03-23T00:00:00'), 167],
   ];
   for (const [name, fn, time, from, hours] of lengths) {
     test(`${name} lasts ${hours} h`, () => {
@@ -172,20 +171,20 @@ describe('periods in Berlin time', () => {
   test('an entry belongs to the period in which it starts, the end excluded', () => {
     const p = core();
     p.run(`S.entries.push(
-      { id: 'late', pid: 'p', start: ${at('2026-10-25T23:30:00')}, end: ${at('2026-10-26T00:30:00')} },
-      { id: 'next', pid: 'p', start: ${at('2026-10-26T00:00:00')}, end: ${at('2026-10-26T01:00:00')} },
+      { id: 'late', pid: 'p', start: ${t('2026-10-25T23:30:00')}, end: ${t('2026-10-26T00:30:00')} },
+      { id: 'next', pid: 'p', start: ${t('2026-10-26T00:00:00')}, end: ${t('2026-10-26T01:00:00')} },
       { id: 'broken', pid: 'p', start: 'x', end: 5 },
-      { id: 'first', pid: 'p', start: ${at('2026-10-25T00:00:00')}, end: ${at('2026-10-25T01:00:00')} })`);
+      { id: 'first', pid: 'p', start: ${t('2026-10-25T00:00:00')}, end: ${t('2026-10-25T01:00:00')} })`);
     const ids = (range) => p.json(`inRange(...dayPeriod(${range})).map((e) => e.id)`);
-    assert.deepEqual(ids(at('2026-10-25T12:00:00')), ['late', 'first']);
-    assert.deepEqual(ids(at('2026-10-26T12:00:00')), ['next']);
+    assert.deepEqual(ids(t('2026-10-25T12:00:00')), ['late', 'first']);
+    assert.deepEqual(ids(t('2026-10-26T12:00:00')), ['next']);
   });
 
   test('the running item joins only the period in which the run started', () => {
     const p = core({ at: '2026-03-05T10:00:00' });
-    p.run(`S.running = { pid: 'p', note: 'n', start: ${at('2026-03-04T22:00:00')} }`);
+    p.run(`S.running = { pid: 'p', note: 'n', start: ${t('2026-03-04T22:00:00')} }`);
     assert.deepEqual(p.json(`liveList(...dayPeriod()).map((e) => e.id)`), []);
-    assert.deepEqual(p.json(`liveList(...weekPeriod())`), [{ id: '_run', pid: 'p', note: 'n', start: at('2026-03-04T22:00:00'), end: 0 }]);
+    assert.deepEqual(p.json(`liveList(...weekPeriod())`), [{ id: '_run', pid: 'p', note: 'n', start: t('2026-03-04T22:00:00'), end: 0 }]);
     p.run("S.running = { pid: 'p', start: 'x' }");
     assert.deepEqual(p.json('liveList(0, Infinity)'), []);
   });
@@ -288,17 +287,17 @@ describe('saving', () => {
     assert.equal(page.writes(), null);
   });
 
-  test('a failed write warns once, again only after a success, and the next write stores everything', async () => {
+  test('a failed write is reported once, again only after a success, and the next write stores everything', async () => {
     const page = await loaded();
     page.storage.failWrites = true;
     page.run("S.settings.person = 'a'; save(true); save(true)");
-    assert.deepEqual(page.toasts, ['Speichern fehlgeschlagen – bitte eine Sicherung erstellen.']);
+    assert.equal(page.saveFailures(), 1);
     page.storage.failWrites = false;
     page.run("S.settings.firma = 'b'; save(true)");
     assert.deepEqual([page.writes().settings.person, page.writes().settings.firma], ['a', 'b']);
     page.storage.failWrites = true;
     page.run('save(true)');
-    assert.equal(page.toasts.length, 2);
+    assert.equal(page.saveFailures(), 2);
   });
 
   test('unreadable text is not overwritten when setting it aside fails', async () => {
@@ -308,7 +307,7 @@ describe('saving', () => {
     storage.failWrites = true;
     page.run('save(true)');
     assert.equal(storage.items.get('kelbo-time-tracker'), '{broken');
-    assert.equal(page.toasts.length, 1);
+    assert.equal(page.saveFailures(), 1);
   });
 
   test('nothing is written before the stored document has been read', () => {

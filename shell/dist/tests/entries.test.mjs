@@ -1,12 +1,9 @@
 // The entries page, the entry dialog and the row actions, through the page's own controls.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, openApp, close, stateDoc, storedDoc } from './harness.mjs';
+import { useBrowser, openApp, close, stateDoc, storedDoc, t, project, entry, toastText } from './harness.mjs';
 
 const shared = useBrowser();
-const at = (text) => new Date(text).getTime();
-const project = (id, name, extra = {}) => ({ id, kunde: 'Kunde', name, rate: 60, archived: false, color: '#7CC4FF', created: 0, ...extra });
-const entry = (id, pid, start, end, note = '') => ({ id, pid, note, start: at(start), end: at(end) });
 
 async function entriesPage(options) {
   const app = await openApp(shared, { ...options, stored: stateDoc({ ...options.stored, settings: { view: 'eintraege', ...options.stored.settings } }) });
@@ -24,7 +21,7 @@ describe('the list', () => {
     entry('february', 'a', '2026-02-27T09:00:00', '2026-02-27T09:30:00'),
     entry('before-epoch', 'a', '1969-12-31T09:00:00', '1969-12-31T10:00:00'),
   ];
-  const stored = { projects: [project('a', 'Alpha'), project('b', 'Beta')], entries };
+  const stored = { projects: [project('a', 'Kunde', 'Alpha', { rate: 60 }), project('b', 'Kunde', 'Beta', { rate: 60 })], entries };
   const ranges = [
     ['Woche', ['future', 'monday']],
     ['Monat', ['future', 'monday', 'sunday']],
@@ -75,7 +72,7 @@ describe('the list', () => {
   });
 
   test('an empty period says so', async () => {
-    const app = await entriesPage({ at: '2026-03-11T10:00:00', stored: { projects: [project('a', 'Alpha')] } });
+    const app = await entriesPage({ at: '2026-03-11T10:00:00', stored: { projects: [project('a', 'Kunde', 'Alpha', { rate: 60 })] } });
     assert.equal(await sumsLine(app.page), '0 Einträge · 0:00 h · 0,00 € netto');
     assert.equal(await app.page.locator('#main .card .empty').textContent(), 'Keine Einträge in diesem Zeitraum.');
     await close(app);
@@ -83,7 +80,7 @@ describe('the list', () => {
 });
 
 describe('the entry dialog', () => {
-  const stored = { projects: [project('a', 'Alpha')], settings: { lastPid: 'a' } };
+  const stored = { projects: [project('a', 'Kunde', 'Alpha', { rate: 60 })], settings: { lastPid: 'a' } };
 
   test('opened at 00:30 it spans midnight and the saved entry ends today', async () => {
     const app = await entriesPage({ at: '2026-03-11T00:30:00', stored });
@@ -97,9 +94,9 @@ describe('the entry dialog', () => {
     await page.fill('#eN', '  Abstimmung  ');
     await page.press('#eN', 'Enter');
     const saved = (await storedDoc(page)).entries[0];
-    assert.deepEqual([saved.pid, saved.note, saved.start, saved.end], ['a', 'Abstimmung', at('2026-03-10T23:30:00'), at('2026-03-11T00:30:00')]);
+    assert.deepEqual([saved.pid, saved.note, saved.start, saved.end], ['a', 'Abstimmung', t('2026-03-10T23:30:00'), t('2026-03-11T00:30:00')]);
     assert.deepEqual(Object.keys(saved), ['id', 'pid', 'note', 'start', 'end']);
-    assert.equal(await page.locator('#toast').textContent(), 'Zeit nachgetragen');
+    assert.equal(await toastText(page), 'Zeit nachgetragen');
     assert.equal(await page.locator('.ov').count(), 0);
     await close(app);
   });
@@ -120,13 +117,13 @@ describe('the entry dialog', () => {
       await page.fill('#eT', to);
       assert.equal(await page.locator('#eInfo').textContent(), info);
       await page.click('#eS');
-      assert.equal((await storedDoc(page)).entries[0].end, at(end));
+      assert.equal((await storedDoc(page)).entries[0].end, t(end));
       await close(app);
     });
   }
 
   test('the project is checked before the period; errors keep the dialog open and change nothing', async () => {
-    const app = await entriesPage({ at: '2026-03-11T10:00:00', stored: { projects: [project('x', 'Alt', { archived: true })] } });
+    const app = await entriesPage({ at: '2026-03-11T10:00:00', stored: { projects: [project('x', 'Kunde', 'Alt', { rate: 60, archived: true })] } });
     const { page } = app;
     await page.click('#eAdd');
     assert.equal(await page.locator('#eP option').first().textContent(), 'Erst ein Projekt anlegen');
@@ -151,7 +148,7 @@ describe('the entry dialog', () => {
   test('without any project it asks for one first', async () => {
     const app = await entriesPage({ at: '2026-03-11T10:00:00', stored: {} });
     await app.page.click('#eAdd');
-    assert.equal(await app.page.locator('#toast').textContent(), 'Bitte zuerst ein Projekt anlegen.');
+    assert.equal(await toastText(app.page), 'Bitte zuerst ein Projekt anlegen.');
     assert.equal(await app.page.locator('.ov #eP').count(), 0);
     assert.equal(await app.page.locator('.ov').count(), 1);
     await close(app);
@@ -159,7 +156,7 @@ describe('the entry dialog', () => {
 
   test('editing keeps id and place; an archived project stays offered, a missing one gives way to the first', async () => {
     const stored2 = {
-      projects: [project('a', 'Alpha'), project('old', 'Alt', { archived: true })],
+      projects: [project('a', 'Kunde', 'Alpha', { rate: 60 }), project('old', 'Kunde', 'Alt', { rate: 60, archived: true })],
       entries: [
         entry('e1', 'old', '2026-03-10T09:00:00', '2026-03-10T10:00:00'),
         entry('e2', 'gone', '2026-03-10T11:00:00', '2026-03-10T12:00:00', 'Rest'),
@@ -178,10 +175,10 @@ describe('the entry dialog', () => {
     await page.click('#eS');
     const doc = await storedDoc(page);
     assert.deepEqual(doc.entries.map((e) => [e.id, e.pid, e.note, e.end]), [
-      ['e1', 'old', '', at('2026-03-10T10:00:00')],
-      ['e2', 'a', 'Rest', at('2026-03-10T12:30:00')],
+      ['e1', 'old', '', t('2026-03-10T10:00:00')],
+      ['e2', 'a', 'Rest', t('2026-03-10T12:30:00')],
     ]);
-    assert.equal(await page.locator('#toast').textContent(), 'Gespeichert');
+    assert.equal(await toastText(page), 'Gespeichert');
     await close(app);
   });
 });
@@ -199,7 +196,7 @@ describe('row actions', () => {
     await page.click('#main [data-del="e1"]');
     await page.click('.ov [data-ok]');
     assert.deepEqual(await listedIds(page), []);
-    assert.equal(await page.locator('#toast').textContent(), 'Eintrag gelöscht');
+    assert.equal(await toastText(page), 'Eintrag gelöscht');
     await page.clock.runFor(250);
     assert.deepEqual((await storedDoc(page)).entries, []);
     await close(app);
@@ -212,20 +209,20 @@ describe('row actions', () => {
   for (const [name, ran, kept] of runs) {
     test(`continuing while a timer runs: ${name}`, async () => {
       const stored = {
-        projects: [project('a', 'Alpha'), project('b', 'Beta')],
+        projects: [project('a', 'Kunde', 'Alpha', { rate: 60 }), project('b', 'Kunde', 'Beta', { rate: 60 })],
         entries: [entry('e1', 'b', '2026-03-10T09:00:00', '2026-03-10T10:00:00', 'Weiter so')],
-        running: { pid: 'a', note: 'läuft', start: at('2026-03-11T10:00:00') - ran },
+        running: { pid: 'a', note: 'läuft', start: t('2026-03-11T10:00:00') - ran },
         settings: { lastPid: 'a' },
       };
       const app = await entriesPage({ at: '2026-03-11T10:00:00', stored });
       const { page } = app;
       await page.click('#main [data-again="e1"]');
       assert.equal(await page.locator('#nav button.on').getAttribute('data-p'), 'timer');
-      assert.equal(await page.locator('#toast').textContent(), 'Timer läuft');
+      assert.equal(await toastText(page), 'Timer läuft');
       await page.clock.runFor(250);
       const doc = await storedDoc(page);
       assert.equal(doc.entries.length, 1 + kept);
-      assert.deepEqual(doc.running, { pid: 'b', note: 'Weiter so', start: at('2026-03-11T10:00:00') });
+      assert.deepEqual(doc.running, { pid: 'b', note: 'Weiter so', start: t('2026-03-11T10:00:00') });
       assert.equal(doc.settings.lastPid, 'a');
       await close(app);
     });

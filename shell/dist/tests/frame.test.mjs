@@ -1,7 +1,7 @@
 // The page frame as a user meets it: start-up, navigation, shortcuts, live pill and title, splash.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, openApp, close, stateDoc, storedDoc, KEY } from './harness.mjs';
+import { useBrowser, openApp, close, stateDoc, storedDoc, KEY, t, project, entry, run } from './harness.mjs';
 
 const shared = useBrowser();
 const marked = (page) => page.locator('#nav button.on').getAttribute('data-p');
@@ -47,7 +47,7 @@ describe('start-up', () => {
       stored: stateDoc({
         projects: [null, 5, { id: 7 }, { id: 'p', name: evil, color: 'red;background:url(x)' }],
         entries: ['x', { id: 'e', pid: 'p', start: 'soon' }],
-        running: { pid: 'p', note: evil, start: new Date('2026-03-05T09:59:55').getTime() },
+        running: run('p', '2026-03-05T09:59:55', evil),
       }),
     });
     assert.equal(await app.page.locator('#barLive span').textContent(), evil + ' · 00:00:05');
@@ -106,7 +106,7 @@ describe('navigation', () => {
 });
 
 describe('live pill and title', () => {
-  const running = (start, projects = []) => stateDoc({ projects, running: { pid: 'p', note: '', start: new Date(start).getTime() } });
+  const running = (start, projects = []) => stateDoc({ projects, running: run('p', start) });
 
   test('a run of a missing project shows only the elapsed time, then the pill leads to the timer', async () => {
     const app = await openApp(shared, { at: '2026-03-05T10:00:00', stored: running('2026-03-05T10:00:00') });
@@ -124,7 +124,7 @@ describe('live pill and title', () => {
   test('the time closed counts, hours are not capped, and the project name leads the pill', async () => {
     const app = await openApp(shared, {
       at: '2026-03-09T14:00:00',
-      stored: running('2026-03-05T10:00:00', [{ id: 'p', kunde: '', name: 'Relaunch', rate: 0, archived: false, color: '#7CC4FF', created: 0 }]),
+      stored: running('2026-03-05T10:00:00', [project('p', '', 'Relaunch')]),
     });
     await app.page.clock.runFor(1000);
     assert.equal(await app.page.title(), '● 100:00:01 – Kelbo Time Tracker');
@@ -213,14 +213,10 @@ describe('storage failures', () => {
 });
 
 describe('dialogs, confirmations and toasts', () => {
-  const at = (text) => new Date(text).getTime();
   const evil = '<b>A&B</b> "x"';
   const stored = stateDoc({
-    projects: [{ id: 'p', kunde: '', name: evil, rate: 0, archived: false, color: '#7CC4FF', created: 0 }],
-    entries: [
-      { id: 'e1', pid: 'p', note: '', start: at('2026-03-05T08:00:00'), end: at('2026-03-05T09:00:00') },
-      { id: 'e2', pid: 'p', note: '', start: at('2026-03-05T09:00:00'), end: at('2026-03-05T09:30:00') },
-    ],
+    projects: [project('p', '', evil)],
+    entries: [entry('e1', 'p', '2026-03-05T08:00:00', '2026-03-05T09:00:00'), entry('e2', 'p', '2026-03-05T09:00:00', '2026-03-05T09:30:00')],
     settings: { view: 'eintraege' },
   });
   const open = (page) => page.locator('.ov').count();

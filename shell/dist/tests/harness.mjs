@@ -70,6 +70,19 @@ export function useBrowser() {
   return shared;
 }
 
+// The page's project colours, in the order new projects take them.
+export const COLORS = ['#B49CE0', '#7CC4FF', '#86EFAC', '#FBBF24', '#FCA5A5', '#F0ABFC', '#67E8F9', '#FDBA74'];
+
+// The instant of a local Berlin time text such as "2026-03-05T10:00:00".
+export const t = (text) => new Date(text).getTime();
+
+// Stored records as the page writes them; `more` overrides members.
+export const project = (id, kunde, name, more = {}) => ({ id, kunde, name, rate: 0, archived: false, color: COLORS[1], created: 0, ...more });
+export const entry = (id, pid, start, end, note = '') => ({ id, pid, note, start: t(start), end: t(end) });
+export const run = (pid, start, note = '') => ({ pid, note, start: t(start) });
+
+export const toastText = (page) => page.locator('#toast').textContent();
+
 // A stored document: the page's defaults with `welcomed` set, overridden member by member.
 export function stateDoc({ settings = {}, ...rest } = {}) {
   return {

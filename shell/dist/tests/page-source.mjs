@@ -35,17 +35,18 @@ export function memoryStorage(initial = {}) {
 
 /**
  * Runs the named files (relative to the page's js folder) in one context. Returns the context
- * (`run(code)` evaluates in it), the clock (`advance(ms)` fires due timers), storage and toasts.
+ * (`run(code)` evaluates in it), the clock (`advance(ms)` fires due timers), storage, and the number of
+ * failed writes reported through the store's hook (`saveFailures()`).
  */
 export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memoryStorage() } = {}) {
   const clock = { now: new Date(at).getTime() };
   const timers = new Map();
   let nextTimer = 1;
-  const toasts = [];
+  let saveFailures = 0;
   const sandbox = {
     Date: clockedDate(clock),
     localStorage: storage,
-    toast: (message) => toasts.push(message),
+    reportSaveFailure: () => saveFailures++,
     setTimeout: (fn, ms = 0) => {
       timers.set(nextTimer, { at: clock.now + ms, fn });
       return nextTimer++;
@@ -54,11 +55,13 @@ export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memorySt
   };
   const context = vm.createContext(sandbox);
   for (const file of files) vm.runInContext(fs.readFileSync(path.join(JS, file), 'utf8'), context, { filename: file });
+  // Set as the interface sets it at start-up.
+  if (vm.runInContext("typeof onSaveFailure !== 'undefined'", context)) vm.runInContext('onSaveFailure = reportSaveFailure', context);
 
   return {
     run: (code) => vm.runInContext(code, context),
     storage,
-    toasts,
+    saveFailures: () => saveFailures,
     clock: {
       set: (time) => {
         clock.now = new Date(time).getTime();
@@ -78,4 +81,4 @@ export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memorySt
   };
 }
 
-export const DATA_CORE = ['core.js', 'calc.js', 'format.js'];
+export const DATA_CORE = ['data/state.js', 'data/storage.js', 'data/calc.js', 'data/format.js'];

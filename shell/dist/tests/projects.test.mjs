@@ -2,19 +2,14 @@
 // project dialog with its archive toggle and its delete cascade.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, openApp, close, stateDoc, storedDoc, KEY } from './harness.mjs';
+import { useBrowser, openApp, close, stateDoc, storedDoc, KEY, COLORS, t, project, entry, toastText } from './harness.mjs';
 import { loadPage, DATA_CORE } from './page-source.mjs';
 
 const shared = useBrowser();
-const COLORS = ['#B49CE0', '#7CC4FF', '#86EFAC', '#FBBF24', '#FCA5A5', '#F0ABFC', '#67E8F9', '#FDBA74'];
-const t = (text) => new Date(text).getTime();
-const project = (id, kunde, name, more = {}) => ({ id, kunde, name, rate: 0, archived: false, color: COLORS[0], created: 0, ...more });
-const entry = (id, pid, start, end, note = '') => ({ id, pid, note, start: t(start), end: t(end) });
-const toastText = (page) => page.locator('#toast').textContent();
 const toProjects = (page) => page.click('#nav button[data-p="projekte"]');
 
 describe('rate input', () => {
-  const page = loadPage([...DATA_CORE, 'rate.js']);
+  const page = loadPage([...DATA_CORE, 'data/rate.js']);
   const typed = [
     ['85', 85],
     ['85,5', 85.5],
@@ -93,7 +88,7 @@ describe('project selects', () => {
   }
 
   test('with the all-projects option first, and markup in names kept as text', () => {
-    const page = loadPage([...DATA_CORE, 'project-options.js']);
+    const page = loadPage([...DATA_CORE, 'parts/project-options.js']);
     assert.equal(page.run("projOptions('', true)"), '<option value="">Alle Projekte</option>');
     page.run(`S.projects.push({ id: 'a"b', kunde: '<K>', name: '<i>x</i>', archived: true })`);
     assert.equal(

@@ -4,12 +4,11 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { useBrowser, openApp, close, stateDoc } from './harness.mjs';
+import { useBrowser, openApp, close, stateDoc, project, run } from './harness.mjs';
 
 const shared = useBrowser();
-const project = { id: 'p1', kunde: 'Kunde', name: 'Website', rate: 80, archived: false, color: '#7CC4FF', created: 0 };
-const running = { pid: 'p1', note: '', start: new Date('2026-03-05T09:00:00').getTime() };
-const withRun = (settings = {}) => stateDoc({ projects: [project], running, settings });
+const website = project('p1', 'Kunde', 'Website', { rate: 80 });
+const withRun = (settings = {}) => stateDoc({ projects: [website], running: run('p1', '2026-03-05T09:00:00'), settings });
 
 const box = (page, selector) => page.locator(selector).first().boundingBox();
 
@@ -150,7 +149,7 @@ describe('sparks on the main button', () => {
     }, rows);
 
   test('Start has one canvas, Stopp none', async () => {
-    const app = await openApp(shared, { stored: stateDoc({ projects: [project] }) });
+    const app = await openApp(shared, { stored: stateDoc({ projects: [website] }) });
     const { page } = app;
     assert.equal(await page.locator(startCanvas).count(), 1);
     await page.locator('#tProj').selectOption('p1');

@@ -2,15 +2,10 @@
 // periods, the list of today's entries, and the keys Space and Enter.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, openApp, close, stateDoc, storedDoc } from './harness.mjs';
+import { useBrowser, openApp, close, stateDoc, storedDoc, t, project, entry, run, toastText } from './harness.mjs';
 
 const shared = useBrowser();
 const MIN = 60000;
-const t = (text) => new Date(text).getTime();
-const project = (id, kunde, name, more = {}) => ({ id, kunde, name, rate: 0, archived: false, color: '#7CC4FF', created: 0, ...more });
-const entry = (id, pid, start, end, note = '') => ({ id, pid, note, start: t(start), end: t(end) });
-const run = (pid, start, note = '') => ({ pid, note, start: t(start) });
-const toastText = (page) => page.locator('#toast').textContent();
 const kpiTexts = (page, id) => page.locator(`#${id} .v, #${id} .s`).allTextContents();
 const rows = (page) =>
   page.locator('#main .row').evaluateAll((list) => list.map((r) => [...r.children].slice(0, 5).map((c) => c.textContent)));

@@ -1,5 +1,6 @@
 // Start-up: timers and skeleton wiring at once, the first page once the stored document is loaded.
 
+onSaveFailure = () => toast('Speichern fehlgeschlagen – bitte eine Sicherung erstellen.');
 addEventListener('pagehide', () => save(true));
 setInterval(everySecond, 1000);
 setInterval(everyMinute, 60000);

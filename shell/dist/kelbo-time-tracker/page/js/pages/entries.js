@@ -17,7 +17,7 @@ function entryRange() {
   return [0, END_OF_TIME];
 }
 
-function pEntries() {
+function entriesHTML() {
   const list = inRange(...entryRange())
     .filter((e) => !ui.pf || e.pid === ui.pf)
     .sort((a, b) => b.start - a.start);
@@ -40,9 +40,9 @@ function pEntries() {
   );
 }
 
-binders.push(() => {
-  const add = $('#eAdd');
-  if (add) add.onclick = () => entryDialog(null);
+function bindEntries() {
+  bindEntryRows();
+  $('#eAdd').onclick = () => entryDialog(null);
   for (const button of document.querySelectorAll('#rSeg button')) {
     button.onclick = () => {
       ui.range = button.dataset.r;
@@ -50,10 +50,8 @@ binders.push(() => {
     };
   }
   const filter = $('#pf');
-  if (filter) {
-    filter.onchange = () => {
-      ui.pf = filter.value;
-      render();
-    };
-  }
-});
+  filter.onchange = () => {
+    ui.pf = filter.value;
+    render();
+  };
+}

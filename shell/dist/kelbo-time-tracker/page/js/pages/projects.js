@@ -1,10 +1,10 @@
 // The projects page: one card per project with its totals, and the way into the project dialog.
 
-function pProjects() {
-  const projects = allProjects().sort(
+function projectsHTML() {
+  const projects = usableProjects().sort(
     (a, b) => !!a.archived - !!b.archived || byGerman(str(a.kunde), str(b.kunde)) || byGerman(str(a.name), str(b.name)),
   );
-  const entriesByProject = groupBy(allEntries(), (e) => e.pid);
+  const entriesByProject = groupBy(usableEntries(), (e) => e.pid);
   const head =
     '<div class="ph"><div class="t"><small>Kunden, Projekte und Stundensätze</small><h1>projekte</h1></div>' +
     '<button id="pAdd" class="btn w">' + I.plus + 'Neues Projekt</button></div>';
@@ -35,7 +35,7 @@ function projectCard(p, entries) {
   );
 }
 
-binders.push(() => {
+function bindProjects() {
   for (const id of ['#pAdd', '#pAdd2']) {
     const button = $(id);
     if (button) button.onclick = () => projectDialog(null);
@@ -46,4 +46,4 @@ binders.push(() => {
       if (p) projectDialog(p);
     };
   }
-});
+}

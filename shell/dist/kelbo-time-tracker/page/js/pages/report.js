@@ -1,3 +1,5 @@
-function pReport() {
+function reportHTML() {
   return '';
 }
+
+function bindReport() {}

@@ -1,3 +1,5 @@
-function pSettings() {
+function settingsHTML() {
   return '';
 }
+
+function bindSettings() {}

@@ -1,9 +1,6 @@
 // The timer page: project, note, live clock, Start/Stopp, today's key figures and today's entries.
 
-// A shorter run is dropped on stop.
-const MIN_RUN = 30000;
-
-function pTimer() {
+function timerHTML() {
   const now = Date.now();
   const r = runningTimer();
   const sel = r ? r.pid : str(S.settings.lastPid);
@@ -11,8 +8,8 @@ function pTimer() {
   const [weekFrom, weekTo] = weekPeriod(now);
   const today = new Date(now);
   const [monthFrom, monthTo] = monthPeriod(today.getFullYear(), today.getMonth());
-  const projects = allProjects();
-  const todaysEntries = allEntries()
+  const projects = usableProjects();
+  const todaysEntries = usableEntries()
     .filter((e) => e.start >= dayFrom)
     .sort((a, b) => b.start - a.start);
 
@@ -52,55 +49,18 @@ function periodKpi(label, list, id) {
   return kpi(label, hm(sum(list, dur)) + ' h', eur(sum(list, amount)) + ' netto', id);
 }
 
-function rowHTML(e) {
-  const p = shownProject(e.pid);
-  const id = esc(e.id);
-  const note = str(e.note);
-  const none = '<span class="muted">—</span>';
-  return (
-    '<div class="row" data-id="' + id + '">' +
-    '<div class="tm">' + tOf(e.start) + ' – ' + tOf(e.end) + '</div>' +
-    '<div class="pj"><b><span class="dot" style="background:' + esc(colorOf(p.color || COLORS[0])) + '"></span>' + esc(p.name) + '</b>' +
-    '<small>' + esc(clientLabel(p)) + '</small></div>' +
-    '<div class="nt">' + (note ? esc(note) : none) + '</div>' +
-    '<div class="du">' + hm(dur(e)) + ' h</div>' +
-    '<div class="am">' + (num(p.rate) ? eur(amount(e)) : none) + '</div>' +
-    '<div class="ac">' +
-    '<button class="ib" data-again="' + id + '" title="Mit diesem Projekt weitermachen">' + I.again + '</button>' +
-    '<button class="ib" data-edit="' + id + '" title="Bearbeiten">' + I.edit + '</button>' +
-    '<button class="ib del" data-del="' + id + '" title="Löschen">' + I.del + '</button>' +
-    '</div></div>'
-  );
-}
-
 function startTimer() {
   const select = $('#tProj');
   const pid = select ? select.value : '';
   if (!pid || !proj(pid)) {
     toast('Bitte zuerst ein Projekt anlegen und wählen.');
-    if (!allProjects().length) projectDialog(null);
+    if (!usableProjects().length) projectDialog(null);
     return;
   }
   const note = $('#tNote');
   S.running = { pid, note: note ? note.value : '', start: Date.now() };
   S.settings.lastPid = pid;
   save(true);
-  render();
-  updBar();
-}
-
-// `silent` callers show their own message and render themselves.
-function stopTimer(silent) {
-  const r = runningTimer();
-  if (!r) return;
-  const end = Date.now();
-  const elapsed = end - r.start;
-  const kept = elapsed >= MIN_RUN;
-  if (kept) S.entries.push({ id: uid(), pid: r.pid, note: str(r.note).trim(), start: r.start, end });
-  S.running = null;
-  save(true);
-  if (silent) return;
-  toast(kept ? 'Gespeichert · ' + hm(elapsed) + ' h' : 'Unter 30 Sekunden – nicht gespeichert');
   render();
   updBar();
 }
@@ -116,26 +76,24 @@ function discardRun() {
   });
 }
 
-binders.push(() => {
-  const button = $('#tBtn');
-  if (button) button.onclick = () => (runningTimer() ? stopTimer() : startTimer());
+function bindTimer() {
+  bindEntryRows();
+  $('#tBtn').onclick = () => (runningTimer() ? stopTimer() : startTimer());
   const note = $('#tNote');
-  if (note) {
-    note.oninput = () => {
-      const r = runningTimer();
-      if (!r) return;
-      r.note = note.value;
-      save();
-    };
-    note.onkeydown = (e) => {
-      if (e.key !== 'Enter') return;
-      e.preventDefault();
-      if (runningTimer()) note.blur();
-      else startTimer();
-    };
-  }
+  note.oninput = () => {
+    const r = runningTimer();
+    if (!r) return;
+    r.note = note.value;
+    save();
+  };
+  note.onkeydown = (e) => {
+    if (e.key !== 'Enter') return;
+    e.preventDefault();
+    if (runningTimer()) note.blur();
+    else startTimer();
+  };
   const cancel = $('#tCancel');
   if (cancel) cancel.onclick = discardRun;
   const add = $('#tAdd');
   if (add) add.onclick = () => entryDialog(null);
-});
+}

@@ -2,7 +2,7 @@
 // next day, so equal times give a whole day.
 
 function entryDialog(e) {
-  if (!e && !allProjects().length) {
+  if (!e && !usableProjects().length) {
     toast('Bitte zuerst ein Projekt anlegen.');
     projectDialog(null);
     return;

@@ -9,7 +9,7 @@ function clientLabel(p) {
 }
 
 function projOptions(sel, withAll = false) {
-  const offered = allProjects().filter((p) => !p.archived || (sel && p.id === sel));
+  const offered = usableProjects().filter((p) => !p.archived || (sel && p.id === sel));
   const groups = groupBy(offered, clientLabel);
   let html = '';
   if (withAll) html = '<option value="">Alle Projekte</option>';

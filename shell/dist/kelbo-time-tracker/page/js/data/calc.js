@@ -36,7 +36,7 @@ function groupBy(list, keyOf) {
 }
 
 function inRange(from, to) {
-  return allEntries().filter((e) => from <= e.start && e.start < to);
+  return usableEntries().filter((e) => from <= e.start && e.start < to);
 }
 
 function liveList(from, to) {

@@ -1,4 +1,4 @@
-// Scripted decorations: sparks around the plain main button and the logo flip in the top bar.
+// Sparks around the plain main button: a slow rise, and a burst on each click.
 
 // Read once at start: a later change of the preference reaches the style sheet, not the sparks.
 const REDUCE = matchMedia('(prefers-reduced-motion: reduce)').matches;
@@ -93,20 +93,4 @@ function magic(button) {
 // The "Stopp" variant is white and stays plain.
 function applyMagic() {
   for (const button of document.querySelectorAll('.mbtn:not(.stop)')) magic(button);
-}
-
-// The spin class comes off and the layout is read before the turn-back class goes on, so the turn
-// back always starts from its beginning.
-function bindLogoFlip() {
-  const wrap = $('#qvl');
-  wrap.addEventListener('mouseenter', () => {
-    wrap.classList.remove('qv-unspin');
-    wrap.classList.add('qv-spin');
-  });
-  wrap.addEventListener('mouseleave', () => {
-    if (!wrap.classList.contains('qv-spin')) return;
-    wrap.classList.remove('qv-spin');
-    void wrap.offsetWidth;
-    wrap.classList.add('qv-unspin');
-  });
 }

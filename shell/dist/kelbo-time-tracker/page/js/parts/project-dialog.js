@@ -2,7 +2,7 @@
 
 function projectDialog(p) {
   const isNew = !p;
-  const clients = [...new Set(allProjects().map((q) => str(q.kunde)).filter(Boolean))].sort(byGerman);
+  const clients = [...new Set(usableProjects().map((q) => str(q.kunde)).filter(Boolean))].sort(byGerman);
   const input = (attrs) => '<input class="in" ' + attrs + '>';
   const html =
     '<div class="hd">' + (isNew ? 'Neues Projekt' : 'Projekt bearbeiten') + '</div>' +
@@ -38,7 +38,7 @@ function projectDialog(p) {
           name,
           rate,
           archived: false,
-          color: COLORS[allProjects().length % COLORS.length],
+          color: COLORS[usableProjects().length % COLORS.length],
           created: Date.now(),
         };
         S.projects.push(created);
@@ -74,7 +74,7 @@ function projectDialog(p) {
 }
 
 function confirmDelete(p) {
-  const entriesOf = () => allEntries().filter((e) => e.pid === p.id);
+  const entriesOf = () => usableEntries().filter((e) => e.pid === p.id);
   const n = entriesOf().length;
   const text = n
     ? 'Damit werden auch ' + n + ' erfasste ' + (n === 1 ? 'Eintrag' : 'Einträge') + ' gelöscht. Tipp: Archivieren behält alles.'
