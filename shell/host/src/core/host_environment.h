@@ -17,7 +17,8 @@ namespace kelbo {
 using OpenWithSystem = std::function<std::optional<Error>(const std::string& address)>;
 
 struct HostEnvironment {
-  std::string dataDirectory;  // the web view's data, local storage among it
+  std::string dataDirectory;   // the web view's data, local storage among it
+  std::string cacheDirectory;  // what the web view keeps only to be quicker
   std::string downloadDirectory;
   std::string webRuntimeDirectory;  // where WebKitGTK's helper processes live
   OpenWithSystem openWithSystem;

@@ -25,11 +25,10 @@ ShellCommands shellCommandsFor(const ShellOptions& options, const HostEnvironmen
   return commands;
 }
 
-gtk::GObjectPtr<WebKitWebContext> newWebContext(const std::string& dataDirectory) {
-  const std::string cacheDirectory = dataDirectory + "/cache";
-  WebKitWebsiteDataManager* data =
-      webkit_website_data_manager_new("base-data-directory", dataDirectory.c_str(),
-                                      "base-cache-directory", cacheDirectory.c_str(), nullptr);
+gtk::GObjectPtr<WebKitWebContext> newWebContext(const HostEnvironment& environment) {
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", environment.dataDirectory.c_str(), "base-cache-directory",
+      environment.cacheDirectory.c_str(), nullptr);
   gtk::GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(data));
   g_object_unref(data);
   return context;
@@ -46,7 +45,7 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
   }
   const PermissionSet permissions = manifest.permissions;
   ShellCommands commands = shellCommandsFor(options_, environment);
-  auto context = newWebContext(environment.dataDirectory);
+  auto context = newWebContext(environment);
   auto state = std::make_unique<Application::State>(Application::State{
       .manifest = std::move(manifest),
       .environment = std::move(environment),

@@ -1,8 +1,10 @@
 #include <gio/gio.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/host_environment.h"
+#include "core/xdg_folders.h"
 #include "platform/gtk/graphics_probe.h"
 
 namespace kelbo {
@@ -17,8 +19,11 @@ std::optional<Error> launchDefaultHandler(const std::string& address) {
   return failure;
 }
 
-std::string inFolder(const char* folder, const std::string& name) {
-  char* path = g_build_filename(folder, name.c_str(), nullptr);
+// The product's own folder below the XDG base folder that `variable` names.
+std::string productFolder(const char* variable, std::string_view fallback,
+                          const ProductInfo& product) {
+  const std::string base = xdgBaseFolder(std::getenv(variable), g_get_home_dir(), fallback);
+  char* path = g_build_filename(base.c_str(), product.identifier.c_str(), nullptr);
   std::string result(path);
   g_free(path);
   return result;
@@ -29,7 +34,8 @@ std::string inFolder(const char* folder, const std::string& name) {
 HostEnvironment machineHostEnvironment(const ProductInfo& product) {
   const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
   return HostEnvironment{
-      .dataDirectory = inFolder(g_get_user_data_dir(), product.identifier),
+      .dataDirectory = productFolder("XDG_DATA_HOME", ".local/share", product),
+      .cacheDirectory = productFolder("XDG_CACHE_HOME", ".cache", product),
       .downloadDirectory = downloads ? downloads : g_get_home_dir(),
       .webRuntimeDirectory = KELBO_WEBKIT_RUNTIME_DIRECTORY,
       .openWithSystem = launchDefaultHandler,

@@ -1,8 +1,10 @@
 #include "platform/gtk/web_window.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
+#include "core/css_color.h"
 #include "platform/gtk/command_bridge.h"
 
 namespace kelbo::gtk {
@@ -20,12 +22,10 @@ GdkRGBA toGdk(const Rgba& color) {
 
 void paintBackground(GtkWidget* window, const Rgba& color) {
   GtkCssProvider* css = gtk_css_provider_new();
-  char* rule = g_strdup_printf("window { background-color: rgba(%u, %u, %u, %.3f); }", color.red,
-                               color.green, color.blue, color.alpha / 255.0);
-  gtk_css_provider_load_from_data(css, rule, -1, nullptr);
+  const std::string rule = "window { background-color: " + cssRgba(color) + "; }";
+  gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_free(rule);
   g_object_unref(css);
 }
 

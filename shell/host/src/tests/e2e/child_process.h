@@ -21,7 +21,9 @@ using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
 class ChildProcess {
  public:
-  ChildProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& changes);
+  // Runs in `workingFolder` when one is given, else in the test's own.
+  ChildProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& changes,
+               const std::string& workingFolder = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -30,6 +32,7 @@ class ChildProcess {
   // Waits for the end, collecting everything the child wrote to standard error.
   ProcessEnd wait();
   void terminate();
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -26,8 +26,10 @@ TestShell::TestShell(DataFolder dataFolder, std::string webRuntimeDirectory, Set
 
   Manifest manifest = build_manifest(embeddedServedFiles());
   HostEnvironment environment = machineHostEnvironment(manifest.product);
-  if (dataFolder == DataFolder::fresh)
+  if (dataFolder == DataFolder::fresh) {
     environment.dataDirectory = (folders_.path() / "data").string();
+    environment.cacheDirectory = (folders_.path() / "cache").string();
+  }
   if (!webRuntimeDirectory.empty())
     environment.webRuntimeDirectory = std::move(webRuntimeDirectory);
   environment.downloadDirectory = downloads().string();
