@@ -36,9 +36,10 @@ export function memoryStorage(initial = {}) {
 /**
  * Runs the named files (relative to the page's js folder) in one context. Returns the context
  * (`run(code)` evaluates in it), the clock (`advance(ms)` fires due timers), storage, and the number of
- * failed writes reported through the store's hook (`saveFailures()`).
+ * failed writes reported through the store's hook (`saveFailures()`). `globals` adds stand-ins for what
+ * the files use of the browser.
  */
-export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memoryStorage() } = {}) {
+export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memoryStorage(), globals = {} } = {}) {
   const clock = { now: new Date(at).getTime() };
   const timers = new Map();
   let nextTimer = 1;
@@ -52,6 +53,7 @@ export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memorySt
       return nextTimer++;
     },
     clearTimeout: (id) => timers.delete(id),
+    ...globals,
   };
   const context = vm.createContext(sandbox);
   for (const file of files) vm.runInContext(fs.readFileSync(path.join(JS, file), 'utf8'), context, { filename: file });
