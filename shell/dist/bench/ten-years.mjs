@@ -2,6 +2,8 @@
 // entries on 60 projects (the older ones archived) and a timer running since 45 minutes.
 // The same seed always gives the same document.
 
+import { fileURLToPath } from 'node:url';
+
 const COLORS = ['#B49CE0', '#7CC4FF', '#86EFAC', '#FBBF24', '#FCA5A5', '#F0ABFC', '#67E8F9', '#FDBA74'];
 const CLIENTS = ['', 'Musterkunde GmbH', 'Ärztehaus Nord', 'Bäckerei Schulz', 'Zeitwerk AG', 'Ohne Kunde', 'Kanzlei Ostrowski',
   'Stadtwerke Ulm', 'Nordlicht Film', 'Pixelwald', 'Café Übersee', 'Agentur Blau', 'Verlag am See', 'Holzbau Reimer', 'Kita Sonnenschein'];
@@ -69,4 +71,12 @@ export function tenYearDoc(now = Date.now(), seed = 4) {
       lastPid: running.pid,
     },
   };
+}
+
+// Run directly, it prints the document ending now, for benchmarks outside node; with --at-rest it
+// holds no running timer.
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const doc = tenYearDoc();
+  if (process.argv.includes('--at-rest')) doc.running = null;
+  process.stdout.write(JSON.stringify(doc));
 }

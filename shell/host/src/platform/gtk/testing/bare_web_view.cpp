@@ -1,27 +1,39 @@
-// The engine's floor for the start-up benchmark: a bare GTK window with a WebKitGTK web view that
-// loads the built page from disk (argument 1) and writes "first-render <epoch ms>" to standard
-// output when the time tracker has first been painted.
+// The engine's floor for the start-up benchmark: a bare GTK window of the main window's size with a
+// WebKitGTK web view that loads the built page from disk and writes the first-render report to
+// standard output. Arguments: the page's address, "on" or "off" for compositing on the graphics
+// card, and optionally a file whose text becomes the stored data when none is stored yet.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "first_render_probe.h"
 
 namespace {
 
 void report(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer) {
-  char* time = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
-  std::printf("first-render %s\n", time);
+  char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
+  std::printf("%s\n", text);
   std::fflush(stdout);
-  g_free(time);
+  g_free(text);
+}
+
+void addScript(WebKitUserContentManager* content, const std::string& source) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <address of the page>\n", argv[0]);
+  if (argc < 3 || argc > 4) {
+    std::fprintf(stderr, "usage: %s <address of the page> on|off [stored document]\n", argv[0]);
     return 2;
   }
   gtk_init(nullptr, nullptr);
@@ -33,17 +45,20 @@ int main(int argc, char** argv) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler(content, "firstRender");
   g_signal_connect(content, "script-message-received::firstRender", G_CALLBACK(report), nullptr);
-  const std::string probe = kelbo::firstRenderProbe(
-      "window.webkit.messageHandlers.firstRender.postMessage(String(time))");
-  WebKitUserScript* script =
-      webkit_user_script_new(probe.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  addScript(content, kelbo::firstRenderProbe(
+                         "window.webkit.messageHandlers.firstRender.postMessage(report)"));
+  if (argc == 4) {
+    std::ifstream in(argv[3]);
+    addScript(content, kelbo::seedScript(std::string(std::istreambuf_iterator<char>(in), {})));
+  }
 
   GtkWidget* view =
       GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
   g_object_unref(content);
+  webkit_settings_set_hardware_acceleration_policy(
+      webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+      std::string(argv[2]) == "on" ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                   : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
