@@ -20,6 +20,17 @@ function amount(e) {
   return p ? (dur(e) / HOUR) * num(p.rate) : 0;
 }
 
+// Money is only worked out for a rate that is not 0.
+function hasRate(p) {
+  return num(p.rate) !== 0;
+}
+
+// VAT on a net total at the stored rate; nothing is rounded.
+function withVat(net) {
+  const vat = (net * num(S.settings.vat)) / 100;
+  return { net, vat, gross: net + vat };
+}
+
 function sum(list, f) {
   return list.reduce((total, item) => total + f(item), 0);
 }
@@ -33,6 +44,11 @@ function groupBy(list, keyOf) {
     else groups.set(key, [item]);
   }
   return groups;
+}
+
+// Entries in time order; equal starts keep their order in the list.
+function byStart(list) {
+  return [...list].sort((a, b) => a.start - b.start);
 }
 
 function inRange(from, to) {

@@ -61,6 +61,12 @@ function tOf(t) {
   return pad(d.getHours()) + ':' + pad(d.getMinutes());
 }
 
+// Day, month and full year as written on German paper: 03.03.2026.
+function dmy(t) {
+  const d = new Date(t);
+  return pad(d.getDate()) + '.' + pad(d.getMonth() + 1) + '.' + d.getFullYear();
+}
+
 function dOf(t) {
   const d = new Date(t);
   return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate());
