@@ -6,6 +6,7 @@
 
 #include "core/css_color.h"
 #include "platform/gtk/command_bridge.h"
+#include "platform/gtk/printing.h"
 
 namespace kelbo::gtk {
 
@@ -79,6 +80,7 @@ WebKitWebView* newWebView(const WindowSettings& settings, const WebViewParts& pa
   // Paper stays white: pages drawn dark on screen print as dark text on white, as in browsers
   // whose print dialog leaves backgrounds off.
   webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view), FALSE);
+  printOnA4(view);
   return view;
 }
 

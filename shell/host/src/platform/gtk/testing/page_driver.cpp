@@ -88,6 +88,87 @@ std::shared_ptr<std::vector<std::string>> PageDriver::listenToPage() const {
   return heard;
 }
 
+void PageDriver::click(std::string_view selector) const {
+  const auto box = run("const box = document.querySelector(" + nlohmann::json(selector).dump() +
+                       ").getBoundingClientRect(); "
+                       "return [box.x + box.width / 2, box.y + box.height / 2];");
+  GtkWidget* view = GTK_WIDGET(windowOf(app_, label_).webView());
+  gint left = 0;
+  gint top = 0;
+  gdk_window_get_origin(gtk_widget_get_window(view), &left, &top);
+  const std::string x = std::to_string(left + static_cast<int>(box[0].get<double>()));
+  const std::string y = std::to_string(top + static_cast<int>(box[1].get<double>()));
+  const char* argv[] = {"xdotool", "mousemove", "--sync", x.c_str(),
+                        y.c_str(), "click",     "1",      nullptr};
+  gint status = 0;
+  GError* error = nullptr;
+  if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                    nullptr, nullptr, nullptr, &status, &error)) {
+    const std::string message = error->message;
+    g_error_free(error);
+    throw std::runtime_error("xdotool: " + message);
+  }
+  if (!g_spawn_check_wait_status(status, nullptr)) throw std::runtime_error("xdotool failed");
+}
+
+namespace {
+
+struct PrintRequest {
+  std::string uri;
+  std::shared_ptr<std::optional<std::string>> outcome;
+  gulong handler = 0;
+};
+
+gboolean printToFile(WebKitWebView* view, WebKitPrintOperation* operation, gpointer data) {
+  // Once only: disconnecting deletes the request, so what is needed of it is taken first.
+  auto* request = static_cast<PrintRequest*>(data);
+  const std::string uri = request->uri;
+  auto outcome = request->outcome;
+  g_signal_handler_disconnect(view, request->handler);
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri.c_str());
+  webkit_print_operation_set_print_settings(operation, settings);
+  g_object_unref(settings);
+  g_signal_connect_data(
+      operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer result) {
+        **static_cast<std::shared_ptr<std::optional<std::string>>*>(result) = error->message;
+      }),
+      new std::shared_ptr(outcome),
+      [](gpointer result, GClosure*) {
+        delete static_cast<std::shared_ptr<std::optional<std::string>>*>(result);
+      },
+      GConnectFlags{});
+  g_signal_connect_data(
+      operation, "finished", G_CALLBACK(+[](WebKitPrintOperation*, gpointer result) {
+        auto& seen = **static_cast<std::shared_ptr<std::optional<std::string>>*>(result);
+        if (!seen) seen = "";
+      }),
+      new std::shared_ptr(outcome),
+      [](gpointer result, GClosure*) {
+        delete static_cast<std::shared_ptr<std::optional<std::string>>*>(result);
+      },
+      GConnectFlags{});
+  webkit_print_operation_print(operation);
+  return TRUE;
+}
+
+}  // namespace
+
+std::shared_ptr<std::optional<std::string>> PageDriver::printNextTo(
+    const std::filesystem::path& pdf) const {
+  auto outcome = std::make_shared<std::optional<std::string>>();
+  char* uri = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
+  auto* request = new PrintRequest{uri, outcome};
+  g_free(uri);
+  WebKitWebView* view = windowOf(app_, label_).webView();
+  request->handler = g_signal_connect_data(
+      view, "print", G_CALLBACK(printToFile), request,
+      [](gpointer data, GClosure*) { delete static_cast<PrintRequest*>(data); }, GConnectFlags{});
+  return outcome;
+}
+
 std::string PageDriver::address() const {
   const char* uri = webkit_web_view_get_uri(windowOf(app_, label_).webView());
   return uri ? uri : "";

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,14 @@ class PageDriver {
   // From now on collects what the window's documents post with
   // window.webkit.messageHandlers.kelboTest.postMessage(text), as it reaches the shell.
   std::shared_ptr<std::vector<std::string>> listenToPage() const;
+
+  // Clicks the centre of the first element that matches `selector` with the pointer of the X
+  // display (xdotool), as a user would.
+  void click(std::string_view selector) const;
+
+  // The next print request of the page goes to `pdf` without a dialog, with the paper the program
+  // set up. The result holds the outcome once printing ended: empty, or the failure.
+  std::shared_ptr<std::optional<std::string>> printNextTo(const std::filesystem::path& pdf) const;
 
   std::string address() const;
   std::string windowTitle() const;
