@@ -20,7 +20,8 @@ constexpr std::size_t manifestStackBytes = 8 * 1024 * 1024;
 int main() {
   kelbo::ShellBuilder shell;
   shell.registerOpenUrl();
-  shell.setInvokeHandler(kelbo::routeCommands(kelbo::systemCommands(), kelbo::spawnTask));
+  shell.setInvokeHandler(
+      kelbo::routeCommands(kelbo::systemCommands(kelbo::programHubBridge()), kelbo::spawnTask));
   shell.setSetupHook(kelbo::setupMainWindow);
 
   std::optional<kelbo::Manifest> manifest;

@@ -1,11 +1,32 @@
 #include "app/command_table.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+
+#include "app/public_root_certificates.h"
+#include "kelbo/build_settings.h"
+#include "platform/curl/curl_exchange.h"
 
 namespace kelbo {
 
-CommandTable systemCommands() { return {}; }
+CommandTable systemCommands(HubBridge hub) {
+  return {{kvFetchCommandName, kvFetchCommand(std::move(hub))}};
+}
+
+HubBridge programHubBridge() {
+  const auto certificates = publicRootCertificates();
+  std::string product(settings::productName);
+  std::erase(product, ' ');
+  return HubBridge{
+      .hubBaseUrl = std::string(settings::hubBaseUrl),
+      .exchange = curlExchange({
+          .trustedCertificates = std::string(certificates.begin(), certificates.end()),
+          .userAgent = product + "/" + std::string(settings::productVersion),
+      }),
+      .spawnBlocking = spawnBlocking,
+  };
+}
 
 InvokeHandler routeCommands(CommandTable table, std::function<void(Task)> spawn) {
   return [table = std::move(table), spawn = std::move(spawn)](PageCommand& command) {

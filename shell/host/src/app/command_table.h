@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/kv_fetch_command.h"
 #include "core/page_command.h"
 #include "core/task_runtime.h"
 
@@ -18,8 +19,12 @@ struct SystemCommand {
 
 using CommandTable = std::vector<SystemCommand>;
 
-// The table the program routes with.
-CommandTable systemCommands();
+// The table the program routes with: kv_fetch through `hub`.
+CommandTable systemCommands(HubBridge hub);
+
+// The hub of the build settings, reached over libcurl on the blocking pool, trusting only the
+// public root certificates carried in the program.
+HubBridge programHubBridge();
 
 // The invoke handler: a command whose name is in `table`, byte for byte, moves into a new task
 // started with `spawn`, and the handler returns true at once; any other is left to the shell.

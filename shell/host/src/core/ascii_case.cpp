@@ -12,4 +12,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
+std::string asciiLowerCase(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return lower;
+}
+
 }  // namespace kelbo

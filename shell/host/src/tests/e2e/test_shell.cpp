@@ -1,6 +1,5 @@
 #include "test_shell.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -10,18 +9,12 @@
 
 namespace kelbo {
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kelbo-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() { std::filesystem::remove_all(path_); }
-
-TestShell::TestShell(DataFolder dataFolder, std::string webRuntimeDirectory, SetupHook setupHook) {
+TestShell::TestShell(DataFolder dataFolder, std::string webRuntimeDirectory, SetupHook setupHook,
+                     std::optional<HubBridge> hub) {
   ShellBuilder shell;
   shell.registerOpenUrl();
-  shell.setInvokeHandler(routeCommands(systemCommands(), spawnTask));
+  shell.setInvokeHandler(
+      routeCommands(systemCommands(hub ? std::move(*hub) : programHubBridge()), spawnTask));
   shell.setSetupHook(std::move(setupHook));
 
   Manifest manifest = build_manifest(embeddedServedFiles());

@@ -3,27 +3,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/kv_fetch_command.h"
 #include "core/shell.h"
 #include "platform/gtk/testing/page_driver.h"
+#include "temp_folder.h"
 
 namespace kelbo {
-
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Creates the main window as the setup hook does, with `scripts` as further init_script entries.
 testkit::PageDriver openMainWindow(Application& app, std::vector<InitScript> scripts = {});
@@ -40,8 +30,10 @@ class TestShell {
 
   // `webRuntimeDirectory` is where WebKitGTK's helper processes are looked for, empty for where
   // they are installed.
+  // `hub` stands in for the program's hub bridge when given.
   explicit TestShell(DataFolder dataFolder = DataFolder::fresh,
-                     std::string webRuntimeDirectory = {}, SetupHook setupHook = setupMainWindow);
+                     std::string webRuntimeDirectory = {}, SetupHook setupHook = setupMainWindow,
+                     std::optional<HubBridge> hub = std::nullopt);
   ~TestShell();
 
   Application& app() { return *app_; }

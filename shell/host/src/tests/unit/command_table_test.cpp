@@ -8,7 +8,11 @@
 namespace kelbo {
 namespace {
 
-TEST(CommandTable, TheProgramsTableIsEmptyForNow) { EXPECT_TRUE(systemCommands().empty()); }
+TEST(CommandTable, TheProgramsTableHoldsTheHubBridgeAlone) {
+  const CommandTable table = systemCommands(programHubBridge());
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table[0].name, "kv_fetch");
+}
 
 TEST(CommandRouting, TakesExactlyTheNamesOfTheTableIntoATaskOfTheirOwn) {
   std::vector<Task> spawned;
