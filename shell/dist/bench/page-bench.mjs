@@ -1,5 +1,6 @@
 // Page benchmark: loads the ten-year document into the built page and prints the median times of
-// rendering the timer page and the projects page, and of one second-timer tick while a timer runs.
+// rendering the timer, projects, entries and report pages, of one second-timer tick while a timer
+// runs, and of making the CSV file and the timesheet of the busiest month.
 // Figures only; nothing here passes or fails on time.
 // Run after a build: node shell/dist/bench/page-bench.mjs
 import path from 'node:path';
@@ -16,6 +17,19 @@ const NOW = new Date('2026-03-05T16:00:00+01:00').getTime();
 
 const doc = tenYearDoc(NOW);
 const text = JSON.stringify(doc);
+
+// The month with the most entries, as months before NOW's month (the report opens on that one).
+function busiestMonth() {
+  const monthIndex = (t) => {
+    const d = new Date(t);
+    return d.getFullYear() * 12 + d.getMonth();
+  };
+  const counts = new Map();
+  for (const e of doc.entries) counts.set(monthIndex(e.start), (counts.get(monthIndex(e.start)) || 0) + 1);
+  const [index, count] = [...counts].sort((a, b) => b[1] - a[1] || b[0] - a[0])[0];
+  return { back: monthIndex(NOW) - index, count, label: new Date(Math.floor(index / 12), index % 12, 1).toLocaleString('de-DE', { month: 'long', year: 'numeric' }) };
+}
+const busiest = busiestMonth();
 
 const browser = await launchBrowser();
 try {
@@ -38,6 +52,8 @@ try {
           return RealDate.now() + offset;
         }
       };
+      // The timesheet is built as usual; the printing that follows it is left out.
+      window.print = () => {};
       const setInterval = window.setInterval;
       window.benchIntervals = {};
       window.setInterval = (fn, ms, ...args) => {
@@ -50,7 +66,7 @@ try {
   await page.goto(PAGE);
   await page.waitForSelector('#main .page #clock.run');
 
-  const figures = await page.evaluate((samples) => {
+  const figures = await page.evaluate(([samples, monthsBack]) => {
     // performance.now() is coarse, so each sample is the mean of `calls` calls.
     const measure = (calls, f, n = samples) => {
       const times = [];
@@ -81,8 +97,17 @@ try {
     show('timer');
     const timer = { shown: shown(), switch: measure(10, () => show('timer')), render: measure(10, window.benchIntervals[60000]) };
     const tick = measure(200, window.benchIntervals[1000]);
-    return { timer, projects, entries, tick };
-  }, SAMPLES);
+    // The report keeps its month over page switches: stepped back once to the busiest month.
+    show('auswertung');
+    for (let i = 0; i < monthsBack; i++) document.querySelector('#mPrev').click();
+    const report = { month: document.querySelector('.mnav b').textContent, rows: document.querySelectorAll('#main tbody tr').length };
+    report.switch = measure(10, () => show('auswertung'));
+    // A click on "CSV" builds the text and hands it to the download; on "Stundenzettel" it builds the sheet.
+    report.csv = measure(1, () => document.querySelector('#csv').click());
+    report.sheet = measure(10, () => document.querySelector('#sheetAll').click());
+    report.sheetRows = document.querySelectorAll('#sheet tr').length;
+    return { timer, projects, entries, tick, report };
+  }, [SAMPLES, busiest.back]);
 
   const ms = (v) => v.toFixed(3).padStart(8) + ' ms';
   console.log(`Ten-year document: ${doc.entries.length} entries, ${doc.projects.length} projects ` +
@@ -95,6 +120,11 @@ try {
     console.log(`  entries page "${range}", render()`.padEnd(47) + `${ms(figure.render)}  (${figure.shown} rows)`);
   }
   console.log(`  second tick while a timer runs               ${ms(figures.tick)}`);
+  const { report } = figures;
+  console.log(`Busiest month, ${report.month}: ${busiest.count} entries on ${report.rows} projects`);
+  console.log(`  report page, page switch (render + layout)   ${ms(report.switch)}`);
+  console.log(`  CSV file, click to download handed over      ${ms(report.csv)}`);
+  console.log(`  timesheet of all projects, built             ${ms(report.sheet)}  (${report.sheetRows} table rows)`);
   if (errors.length) {
     console.error('page errors:', errors.map(String));
     process.exitCode = 1;
