@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/task_runtime.h"
+#include "platform/curl/curl_exchange.h"
+
 namespace kelbo {
 
 namespace {
@@ -37,5 +40,14 @@ TestHub::TestHub() {
 }
 
 TestHub::~TestHub() = default;
+
+HubBridge testHubBridge(std::string hubBaseUrl, std::string trusted) {
+  return HubBridge{
+      .hubBaseUrl = std::move(hubBaseUrl),
+      .exchange =
+          curlExchange({.trustedCertificates = std::move(trusted), .userAgent = "KelboTest/1"}),
+      .spawnBlocking = spawnBlocking,
+  };
+}
 
 }  // namespace kelbo

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "core/kv_fetch_command.h"
 #include "temp_folder.h"
 
 namespace kelbo {
@@ -32,5 +33,9 @@ class TestHub {
   std::string authority_;
   std::string stranger_;
 };
+
+// kv_fetch's settings for the test hub: its address as the hub base, over libcurl on the blocking
+// pool, trusting `trusted` (PEM) only.
+HubBridge testHubBridge(std::string hubBaseUrl, std::string trusted);
 
 }  // namespace kelbo

@@ -1,7 +1,9 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """A stand-in for the hub on the loopback interface, over HTTPS with an authority made for the run.
 
 usage: test_hub.py <folder>
+
+Every path below may also be asked for under /api or /.netlify, the way the page half sends them.
 
 Makes authority.pem (the authority that signed the server's certificate, for localhost and
 127.0.0.1) and stranger.pem (an authority that signed nothing) in <folder>, starts serving and then
@@ -57,7 +59,7 @@ class Hub(http.server.BaseHTTPRequestHandler):
         pass
 
     def __getattr__(self, name):
-        # Any method, in any letter case, reaches the same handler.
+#Any method, in any letter case, reaches the same handler.
         if name.startswith("do_"):
             return self.handle_any
         raise AttributeError(name)
@@ -77,6 +79,9 @@ class Hub(http.server.BaseHTTPRequestHandler):
 
     def handle_any(self):
         path = self.path.split("?")[0]
+        for prefix in ("/api/", "/.netlify/"):
+            if path.startswith(prefix):
+                path = path[len(prefix) - 1 :]
         if path != "/count":
             with Hub.count_lock:
                 Hub.count += 1
