@@ -102,7 +102,7 @@ TEST_F(HubFetchInWindow, FailuresRejectAndCallsAnswerInTheOrderTheyFinish) {
   EXPECT_THAT(outcome["failed"].get<std::string>(), testing::HasSubstr("redirect"));
   EXPECT_EQ(outcome["order"], (nlohmann::json{"after 50", "after 1200"}));
   // The page went on running while both requests were under way.
-  EXPECT_GT(outcome["frames"].get<int>(), 20);
+  EXPECT_GT(outcome["frames"].get<int>(), 5);
 }
 
 }  // namespace

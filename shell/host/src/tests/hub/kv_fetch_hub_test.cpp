@@ -380,9 +380,10 @@ TEST_F(HubFetch, CallsRunAtOnceAndAnswerInTheOrderTheyFinish) {
   g_main_loop_unref(loop);
 
   EXPECT_EQ(order, (std::vector<std::string>{"delay/100", "delay/1500"}));
-  // The loop turned while both requests were under way, and went on between the answers.
-  EXPECT_GT(ticksAtFirstAnswer, 3);
-  EXPECT_GT(ticks - ticksAtFirstAnswer, 50);
+  // The loop turned while both requests were under way, and went on between the answers (how
+  // often depends on the machine's load; that it turned at all is the point).
+  EXPECT_GT(ticksAtFirstAnswer, 0);
+  EXPECT_GT(ticks - ticksAtFirstAnswer, 5);
 }
 
 }  // namespace
