@@ -6,6 +6,7 @@ setInterval(everySecond, 1000);
 setInterval(everyMinute, 60000);
 $('#barLive').onclick = () => go('timer');
 bindLogoFlip();
+watchLongLists();
 for (const button of document.querySelectorAll('#nav button')) button.onclick = () => go(button.dataset.p);
 document.addEventListener('keydown', onShortcut);
 

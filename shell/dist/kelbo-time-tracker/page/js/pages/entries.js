@@ -26,22 +26,24 @@ function entriesHTML() {
     list.length + ' ' + (list.length === 1 ? 'Eintrag' : 'Einträge') +
     ' · ' + hm(sum(list, dur)) + ' h · ' + eur(sum(list, amount)) + ' netto';
   const seg = RANGES.map(([key, label]) => '<button data-r="' + key + '" class="' + (ui.range === key ? 'on' : '') + '">' + label + '</button>').join('');
-  const groups = [...days].map(
-    ([key, entries]) =>
+  const blocks = [...days].map(([key, entries]) => ({
+    rows: entries.length,
+    html: () =>
       '<div class="day"><div class="dh"><b>' + esc(dayTitle(key)) + '</b><span class="r">' + hm(sum(entries, dur)) + ' h</span></div>' +
       entries.map((e) => rowHTML(e)).join('') + '</div>',
-  );
+  }));
   return (
     '<div class="ph"><div class="t"><small>' + sums + '</small><h1>einträge</h1></div>' +
     '<button id="eAdd" class="btn w">' + I.plus + 'Zeit nachtragen</button></div>' +
     '<div class="filters"><div id="rSeg" class="seg">' + seg + '</div>' +
     '<select id="pf" class="in">' + projOptions(ui.pf, true) + '</select></div>' +
-    '<div class="card">' + (groups.join('') || '<div class="empty">Keine Einträge in diesem Zeitraum.</div>') + '</div>'
+    (blocks.length ? longListHTML(blocks, bindEntryRows) : '<div class="card"><div class="empty">Keine Einträge in diesem Zeitraum.</div></div>')
   );
 }
 
 function bindEntries() {
   bindEntryRows();
+  fitLongList();
   $('#eAdd').onclick = () => entryDialog(null);
   for (const button of document.querySelectorAll('#rSeg button')) {
     button.onclick = () => {
