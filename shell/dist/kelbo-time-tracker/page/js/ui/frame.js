@@ -2,7 +2,8 @@
 // shortcuts, and the timers that keep the live texts current.
 
 let view = 'timer';
-// What the pages show besides the stored document: the entries page's range and project filter.
+// What the pages show besides the stored document: the entries page's range and project filter, and
+// the report's month as [year, month index] (null until the report first shows).
 const ui = { range: 'woche', pf: '', ym: null };
 
 function $(selector, root = document) {
