@@ -52,6 +52,8 @@ def make_certificates(folder):
 
 class Hub(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out as separate writes; without this the body waits for a delayed ACK.
+    disable_nagle_algorithm = True
     count_lock = threading.Lock()
     count = 0
 
