@@ -18,8 +18,12 @@ GThreadPool* newPool(int maxThreads) {
   return g_thread_pool_new(runTask, nullptr, maxThreads, FALSE, nullptr);
 }
 
+// A pool that cannot start a thread would leave the work waiting unanswered: that ends the process
+// with the pool's message instead, like the shell's other fatal errors.
 void push(GThreadPool* pool, Task task) {
-  g_thread_pool_push(pool, new Task(std::move(task)), nullptr);
+  GError* error = nullptr;
+  if (!g_thread_pool_push(pool, new Task(std::move(task)), &error))
+    g_error("the task runtime cannot start a thread: %s", error->message);
 }
 
 }  // namespace
