@@ -1,10 +1,13 @@
-// The timesheet printed from the real window, to a PDF file instead of a printer.
+// The report's CSV file and timesheet made from the real window: the file in the download folder,
+// the timesheet printed to a PDF file instead of a printer.
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -106,13 +109,41 @@ int grayAt(const std::string& file, int x, int y) {
              : -1;
 }
 
-TEST(TimesheetPrint, PrintsTheSheetAloneOnA4PortraitWithItsMargins) {
+class Report : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page.waitFor(
+        "document.querySelector('#sheetAll') && !document.querySelector('#sheetAll').disabled");
+    period = page.run("return document.querySelector('.mnav b').textContent");
+  }
+
   TestShell shell;
   testkit::PageDriver page = shell.openMainWindow({{std::string(seededMonth), true}});
-  page.waitFor(
-      "document.querySelector('#sheetAll') && !document.querySelector('#sheetAll').disabled");
-  const std::string period = page.run("return document.querySelector('.mnav b').textContent");
+  std::string period;  // the month shown, such as "Dezember 2026"
+};
 
+TEST_F(Report, TheCsvFileLandsInTheDownloadFolderAsUtf8WithItsByteOrderMark) {
+  const auto file = shell.downloads() / ("Kelbo Time Tracker " + period + ".csv");
+  page.click("#csv");
+  // Complete once it ends with the last field's closing quote: the header and 84 entries.
+  std::string content;
+  ASSERT_TRUE(testkit::runEventLoopUntil([&] {
+    std::ifstream in(file, std::ios::binary);
+    content.assign(std::istreambuf_iterator<char>(in), {});
+    return std::count(content.begin(), content.end(), '\n') == 3 * 28 && content.back() == '"';
+  })) << content;
+  const std::string header =
+      "\xEF\xBB\xBF"
+      R"("Datum";"Von";"Bis";"Kunde";"Projekt";"Tätigkeit";)";
+  EXPECT_EQ(content.rfind(header, 0), 0u);
+  EXPECT_EQ(std::count(content.begin(), content.end(), '\r'), 3 * 28);
+  const std::string firstEntry =
+      R"("Musterkunde GmbH";"Imagefilm";"Schnitt";"0:45";"0,75";"85,00";"63,75")"
+      "\r\n";
+  EXPECT_NE(content.find(firstEntry), std::string::npos);
+}
+
+TEST_F(Report, TheTimesheetPrintsAloneOnA4PortraitWithItsMargins) {
   TempFolder folder;
   const auto pdf = folder.path() / "stundenzettel.pdf";
   const auto printed = page.printNextTo(pdf);
