@@ -1,5 +1,7 @@
 // The state document `S`: its defaults and the records the page works with.
 
+// Filled in from the build settings when the page is assembled.
+const VERSION = '@@PRODUCT_VERSION@@';
 const COLORS = ['#B49CE0', '#7CC4FF', '#86EFAC', '#FBBF24', '#FCA5A5', '#F0ABFC', '#67E8F9', '#FDBA74'];
 
 function DEF() {
