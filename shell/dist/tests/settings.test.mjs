@@ -2,6 +2,7 @@
 // back in through the page's own buttons and file chooser.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
 import { useBrowser, openApp, close, stateDoc, storedDoc, KEY, project, entry, run, t, toastText } from './harness.mjs';
 
 const shared = useBrowser();
@@ -155,6 +156,80 @@ describe('writing the settings', () => {
       await close(app);
     });
   }
+});
+
+// Clicks "Sichern" and returns the downloaded file's name and text.
+async function exportBackup(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#bExp')]);
+  return { name: download.suggestedFilename(), text: await fs.readFile(await download.path(), 'utf8') };
+}
+
+describe('saving a backup', () => {
+  test('the whole document in stored member order, two-space indented, named by the local date', async () => {
+    const stored = onSettings({ zusatz: { liste: [], leer: {} } });
+    const app = await openApp(shared, { at: '2026-03-06T00:30:00', stored });
+    const { page } = app;
+    await page.clock.runFor(250);
+    const writes = await countWrites(page);
+    const file = await exportBackup(page);
+    assert.equal(file.name, 'Kelbo Time Tracker Sicherung 2026-03-06.json');
+    assert.equal(
+      file.text,
+      [
+        '{',
+        '  "v": 1,',
+        '  "projects": [],',
+        '  "entries": [],',
+        '  "running": null,',
+        '  "settings": {',
+        '    "person": "",',
+        '    "firma": "Quorvane UG (haftungsbeschränkt)",',
+        '    "round": 0,',
+        '    "vat": 19,',
+        '    "view": "einstellungen",',
+        '    "welcomed": true',
+        '  },',
+        '  "zusatz": {',
+        '    "liste": [],',
+        '    "leer": {}',
+        '  }',
+        '}',
+      ].join('\n'),
+    );
+    assert.equal(await toastText(page), 'Datei geladen: Kelbo Time Tracker Sicherung 2026-03-06.json');
+    await page.clock.runFor(1000);
+    assert.equal(await writes(), 0);
+    await close(app);
+  });
+
+  test('saved and loaded into other data, the stored document is the same byte for byte, its run included', async () => {
+    const source = await openApp(shared, {
+      stored: onSettings({
+        projects: [project('a', 'Kunde "A"', 'Film', { rate: 85.5, notiz: 'ä\n€' }), { id: 'roh', name: 7 }],
+        entries: [entry('e1', 'a', '2026-03-04T08:00:00', '2026-03-04T09:30:00', 'Schnitt'), 'kaputt'],
+        running: run('a', '2026-03-05T09:00:00', ' läuft '),
+        settings: { person: ' Ich ', round: 15, vat: 7, lastPid: 'a', eigenes: [1, 2] },
+        anhang: { x: null },
+      }),
+    });
+    await source.page.clock.runFor(250);
+    const original = await storedText(source.page);
+    const file = await exportBackup(source.page);
+    assert.deepEqual(JSON.parse(file.text).running, run('a', '2026-03-05T09:00:00', ' läuft '));
+    await close(source);
+
+    const target = await openApp(shared, { at: '2026-03-05T11:00:00', stored: onSettings({ projects: [project('z', 'Z', 'Anders')], settings: { vat: 0 } }) });
+    const { page } = target;
+    await importBackup(page, file.text);
+    assert.equal(await toastShown(page), 'Sicherung geladen');
+    assert.equal(await storedText(page), original.replace(',"anhang":{"x":null}', ''));
+    assert.equal(await page.title(), '● 02:00:00 – Kelbo Time Tracker');
+    await page.reload();
+    await page.waitForSelector('#main .page', { state: 'attached' });
+    await page.click('#nav button[data-p="timer"]');
+    assert.equal(await page.locator('#clock').textContent(), '02:00:00');
+    await close(target);
+  });
 });
 
 describe('loading a backup', () => {
