@@ -40,7 +40,11 @@ async function importBackup(page, backup) {
   await page.click('.ov [data-ok]');
 }
 
-const confirmation = (page) => page.locator('.ov .hd, .ov .bd, .ov [data-ok]').allTextContents();
+// The confirmation opens once the file has been read.
+const confirmation = async (page) => {
+  await page.locator('.ov').waitFor();
+  return page.locator('.ov .hd, .ov .bd, .ov [data-ok]').allTextContents();
+};
 const toastShown = async (page) => {
   await page.locator('#toast.on').waitFor();
   return toastText(page);
@@ -79,6 +83,8 @@ describe('the settings page', () => {
     assert.equal(await page.locator('#sRound button.on').count(), 0);
     await page.click('#nav button[data-p="timer"]');
     assert.deepEqual(await page.locator('#main .row .du, #main .row .am').allTextContents(), ['0:10 h', '10,00 €']);
+    await page.click('#nav button[data-p="auswertung"]');
+    assert.equal(await page.locator('#main .kpi', { hasText: 'MwSt. 16 %' }).locator('.v').textContent(), '1,60 €');
     await page.clock.runFor(250);
     assert.deepEqual([(await storedDoc(page)).settings.vat, (await storedDoc(page)).settings.round], [16, 10]);
     await close(app);
