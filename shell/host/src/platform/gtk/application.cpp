@@ -43,6 +43,9 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
     return Error{std::string("GTK could not be initialised: cannot open display '") +
                  (display ? display : "") + "'"};
   }
+  // The page is dark; GTK's own popups and dialogs (select lists, suggestions, file choosers,
+  // printing) follow it.
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
   const PermissionSet permissions = manifest.permissions;
   ShellCommands commands = shellCommandsFor(options_, environment);
   auto context = newWebContext(environment);

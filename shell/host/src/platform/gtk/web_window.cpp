@@ -6,6 +6,7 @@
 
 #include "core/css_color.h"
 #include "platform/gtk/command_bridge.h"
+#include "platform/gtk/option_menu.h"
 #include "platform/gtk/printing.h"
 
 namespace kelbo::gtk {
@@ -81,6 +82,7 @@ WebKitWebView* newWebView(const WindowSettings& settings, const WebViewParts& pa
   // whose print dialog leaves backgrounds off.
   webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view), FALSE);
   printOnA4(view);
+  showOwnOptionMenus(view);
   return view;
 }
 

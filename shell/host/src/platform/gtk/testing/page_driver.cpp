@@ -6,6 +6,7 @@
 
 #include "platform/gtk/application_state.h"
 #include "platform/gtk/testing/event_loop.h"
+#include "platform/gtk/testing/real_input.h"
 
 namespace kelbo::testkit {
 
@@ -88,28 +89,19 @@ std::shared_ptr<std::vector<std::string>> PageDriver::listenToPage() const {
   return heard;
 }
 
-void PageDriver::click(std::string_view selector) const {
-  const auto box = run("const box = document.querySelector(" + nlohmann::json(selector).dump() +
-                       ").getBoundingClientRect(); "
-                       "return [box.x + box.width / 2, box.y + box.height / 2];");
-  GtkWidget* view = GTK_WIDGET(windowOf(app_, label_).webView());
-  gint left = 0;
-  gint top = 0;
-  gdk_window_get_origin(gtk_widget_get_window(view), &left, &top);
-  const std::string x = std::to_string(left + static_cast<int>(box[0].get<double>()));
-  const std::string y = std::to_string(top + static_cast<int>(box[1].get<double>()));
-  const char* argv[] = {"xdotool", "mousemove", "--sync", x.c_str(),
-                        y.c_str(), "click",     "1",      nullptr};
-  gint status = 0;
-  GError* error = nullptr;
-  if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                    nullptr, nullptr, nullptr, &status, &error)) {
-    const std::string message = error->message;
-    g_error_free(error);
-    throw std::runtime_error("xdotool: " + message);
-  }
-  if (!g_spawn_check_wait_status(status, nullptr)) throw std::runtime_error("xdotool failed");
+ScreenPoint PageDriver::screenPointOf(std::string_view selector) const {
+  const auto middle =
+      run("const box = document.querySelector(" + nlohmann::json(std::string(selector)).dump() +
+          ").getBoundingClientRect();"
+          "return [Math.round(box.left + box.width / 2), "
+          "Math.round(box.top + box.height / 2)];");
+  ScreenPoint point{};
+  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(windowOf(app_, label_).webView())),
+                        &point.x, &point.y);
+  return {point.x + middle[0].get<int>(), point.y + middle[1].get<int>()};
 }
+
+void PageDriver::click(std::string_view selector) const { clickAt(screenPointOf(selector)); }
 
 namespace {
 

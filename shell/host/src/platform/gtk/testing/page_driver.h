@@ -15,6 +15,10 @@
 
 namespace kelbo::testkit {
 
+struct ScreenPoint {
+  int x, y;
+};
+
 class PageDriver {
  public:
   PageDriver(Application& app, std::string_view windowLabel);
@@ -29,6 +33,9 @@ class PageDriver {
   // From now on collects what the window's documents post with
   // window.webkit.messageHandlers.kelboTest.postMessage(text), as it reaches the shell.
   std::shared_ptr<std::vector<std::string>> listenToPage() const;
+
+  // The middle of the first element that `selector` matches, on the screen; throws when none does.
+  ScreenPoint screenPointOf(std::string_view selector) const;
 
   // Clicks the centre of the first element that matches `selector` with the pointer of the X
   // display (xdotool), as a user would.
