@@ -30,15 +30,14 @@ TEST(DarkPopups, EveryNativePopupIsDark) {
     const char* window;  // as testkit::shownWindow takes it
     std::function<void(PageDriver&)> open;
   } cases[] = {
-      {"select list", "popup",
-       [](PageDriver& page) { testkit::clickAt(page.screenPointOf("#pf")); }},
+      {"select list", "popup", [](PageDriver& page) { page.click("#pf"); }},
       {"client suggestions", "popup",
        [](PageDriver& page) {
-         testkit::clickAt(page.screenPointOf("#nav [data-p=projekte]"));
+         page.click("#nav [data-p=projekte]");
          page.waitFor("document.querySelector('#pAdd')");
-         testkit::clickAt(page.screenPointOf("#pAdd"));
+         page.click("#pAdd");
          page.waitFor("document.querySelector('#dK')");
-         testkit::clickAt(page.screenPointOf("#dK"));
+         page.click("#dK");
          testkit::pressKeys({"Down"});
        }},
       {"print dialog", "GtkPrintUnixDialog", [](PageDriver& page) { page.run("window.print()"); }},
@@ -49,7 +48,7 @@ TEST(DarkPopups, EveryNativePopupIsDark) {
            input.type = 'file';
            input.id = 'pick';
            document.querySelector('#main').prepend(input);)js");
-         testkit::clickAt(page.screenPointOf("#pick"));
+         page.click("#pick");
        }},
   };
   for (const auto& c : cases) {

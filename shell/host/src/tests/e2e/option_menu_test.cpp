@@ -41,7 +41,7 @@ class OptionMenu : public ::testing::Test {
   }
 
   void openFilterMenu() {
-    testkit::clickAt(page.screenPointOf("#pf"));
+    page.click("#pf");
     ASSERT_TRUE(testkit::runEventLoopUntil([] { return !shownMenuRows().empty(); }));
   }
 
