@@ -12,6 +12,7 @@
 #include "platform/gtk/application_state.h"
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/local_scheme.h"
+#include "platform/gtk/shutdown_signals.h"
 #include "platform/gtk/web_runtime.h"
 
 namespace kelbo {
@@ -105,6 +106,10 @@ std::optional<Error> Application::openUrl(std::string_view address) {
 }
 
 void Application::run() {
+  gtk::closeWindowsOnSignals([this] {
+    if (state_->windows.empty()) g_main_loop_quit(state_->loop.get());
+    for (auto& [label, window] : state_->windows) window->close();
+  });
   g_idle_add(
       [](gpointer self) {
         auto& app = *static_cast<Application*>(self);

@@ -6,6 +6,7 @@
 
 #include "core/css_color.h"
 #include "platform/gtk/command_bridge.h"
+#include "platform/gtk/error_dialog.h"
 #include "platform/gtk/option_menu.h"
 #include "platform/gtk/printing.h"
 
@@ -100,6 +101,7 @@ WebWindow::WebWindow(WindowSettings settings, const WebViewParts& parts, const s
   g_signal_connect(webView_, "load-changed", G_CALLBACK(onLoadChanged), this);
   g_signal_connect(webView_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   g_signal_connect(webView_, "create", G_CALLBACK(onCreate), this);
+  g_signal_connect(webView_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(webView_));
   gtk_widget_show_all(window_);
@@ -108,6 +110,7 @@ WebWindow::WebWindow(WindowSettings settings, const WebViewParts& parts, const s
 
 WebWindow::~WebWindow() {
   if (leaveTimeout_) g_source_remove(leaveTimeout_);
+  if (recoverySource_) g_source_remove(recoverySource_);
   g_signal_handlers_disconnect_by_data(webView_, this);
   if (window_) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -146,6 +149,7 @@ void WebWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer se
   // Committing the blank page has unloaded the old one.
   auto* window = static_cast<WebWindow*>(self);
   if (window->leaving_ && event == WEBKIT_LOAD_COMMITTED) window->destroyWindow();
+  if (event == WEBKIT_LOAD_FINISHED) window->recovery_.onLoaded(WebProcessRecovery::Clock::now());
 }
 
 void WebWindow::destroyWindow() { gtk_widget_destroy(window_); }
@@ -177,6 +181,37 @@ gboolean WebWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisio
 GtkWidget* WebWindow::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
   static_cast<WebWindow*>(self)->settings_.navigation_rule(requestedAddress(action));
   return nullptr;
+}
+
+// A dead page process leaves the view frozen on its last frame. Loading the page again starts a new
+// one, and the page reads the stored document afresh.
+void WebWindow::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                       gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  // The window ends the process itself only when it goes.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || window->leaving_ || window->recoverySource_)
+    return;
+  // Acts once the view has finished telling of the death: the view may go with the window.
+  window->recoverySource_ = g_idle_add(
+      [](gpointer data) {
+        auto* self = static_cast<WebWindow*>(data);
+        self->recoverySource_ = 0;
+        self->recoverPage();
+        return G_SOURCE_REMOVE;
+      },
+      window);
+}
+
+void WebWindow::recoverPage() {
+  if (recovery_.onDeath(WebProcessRecovery::Clock::now()) == PageRecovery::reload) {
+    webkit_web_view_reload(webView_);
+    return;
+  }
+  gtk_widget_hide(window_);
+  showErrorDialog(settings_.title,
+                  "Die Seite ist kurz hintereinander zweimal abgestürzt. Das Fenster wird "
+                  "geschlossen; was zuletzt gespeichert wurde, bleibt erhalten.");
+  destroyWindow();
 }
 
 }  // namespace kelbo::gtk

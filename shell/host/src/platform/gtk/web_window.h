@@ -11,6 +11,7 @@
 
 #include "core/command_dispatch.h"
 #include "core/hardware_acceleration.h"
+#include "core/web_process_recovery.h"
 #include "core/window_settings.h"
 #include "kelbo/manifest.h"
 
@@ -36,6 +37,8 @@ class WebWindow {
   WebWindow& operator=(const WebWindow&) = delete;
 
   GtkWindow* window() const { return GTK_WINDOW(window_); }
+  // What the window's close box does: the page is left (and saves) before the window goes.
+  void close() { leavePage(); }
   WebKitWebView* webView() const { return webView_; }
 
  private:
@@ -45,9 +48,12 @@ class WebWindow {
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+  static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                     gpointer self);
 
   void leavePage();
   void destroyWindow();
+  void recoverPage();
 
   WindowSettings settings_;
   GtkWidget* window_;
@@ -55,6 +61,8 @@ class WebWindow {
   std::function<void()> onClosed_;
   bool leaving_ = false;
   guint leaveTimeout_ = 0;
+  WebProcessRecovery recovery_;
+  guint recoverySource_ = 0;
 };
 
 }  // namespace kelbo::gtk

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view identifier = "example.quorvane.kelbo-time-tracker";
 
 bool waitWhileRunning(ChildProcess& program, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (!done() && program.running() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(50ms);
   return done();

@@ -2,10 +2,17 @@
 // DISABLED_ sessions below on the program's own data folder (below $XDG_DATA_HOME).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -44,6 +51,15 @@ testkit::PageDriver openTimerPage(Application& app) {
 void startTheTimer(const testkit::PageDriver& page) {
   page.run("document.querySelector('#tBtn').click()");
   page.waitFor("JSON.parse(localStorage.getItem('kelbo-time-tracker')).running !== null");
+}
+
+// Tells the test that started this child that the child has reached its point: creates the file
+// that KELBO_TEST_READY names.
+void tellReady() { std::ofstream(std::getenv("KELBO_TEST_READY")).put('\n'); }
+
+void typeTheLastNote(const testkit::PageDriver& page) {
+  page.run(std::string("const note = document.querySelector('#tNote'); note.value = '") +
+           std::string(lastNote) + "'; note.dispatchEvent(new Event('input'));");
 }
 
 // One start of the program as the user makes it: `use` works in the page, then the window is
@@ -90,8 +106,7 @@ TEST(Session, DISABLED_TypeANoteAndCloseAtOnce) {
         "addEventListener('pagehide', () => "
         "window.webkit.messageHandlers.kelboTest.postMessage('pagehide'))");
     typed = std::chrono::steady_clock::now();
-    page.run(std::string("const note = document.querySelector('#tNote'); note.value = '") +
-             std::string(lastNote) + "'; note.dispatchEvent(new Event('input'));");
+    typeTheLastNote(page);
   });
   // The page saves a typed note only 250 ms later; the window was closed long before that.
   EXPECT_LT(closed - typed, 100ms);
@@ -104,6 +119,30 @@ TEST(Session, DISABLED_ExpectTheLastNote) {
   EXPECT_EQ(page.run("return JSON.parse(localStorage.getItem('kelbo-time-tracker')).running.note"),
             lastNote);
   EXPECT_EQ(page.run("return document.querySelector('#tNote').value"), lastNote);
+}
+
+// Types a note and keeps running until a signal ends the program; the note is not saved yet when
+// the signal comes.
+TEST(Session, DISABLED_TypeANoteAndWaitForASignal) {
+  TestShell shell(TestShell::DataFolder::program, {}, [](Application& app) -> std::optional<Error> {
+    const auto page = openTimerPage(app);
+    startTheTimer(page);
+    typeTheLastNote(page);
+    tellReady();
+    return std::nullopt;
+  });
+  shell.app().run();
+}
+
+// A page that never finishes leaving, so a closing window waits for it as long as it may.
+TEST(Session, DISABLED_HangWhenLeftAndWaitForSignals) {
+  TestShell shell(TestShell::DataFolder::program, {}, [](Application& app) -> std::optional<Error> {
+    const auto page = openTimerPage(app);
+    page.run("addEventListener('pagehide', () => { for (;;); })");
+    tellReady();
+    return std::nullopt;
+  });
+  shell.app().run();
 }
 
 void expectPassed(const ProcessEnd& end) {
@@ -125,6 +164,53 @@ TEST(Restart, ClosingRightAfterAChangeKeepsIt) {
   const EnvironmentChanges environment{{"XDG_DATA_HOME", home.path().string()}};
   expectPassed(runTestInChild("Session.DISABLED_TypeANoteAndCloseAtOnce", environment));
   expectPassed(runTestInChild("Session.DISABLED_ExpectTheLastNote", environment));
+}
+
+// A session child started with KELBO_TEST_READY, once it has told that it is ready.
+class ReadySession {
+ public:
+  ReadySession(const std::string& testName, const std::filesystem::path& dataHome)
+      : child_(
+            {"/proc/self/exe", "--gtest_filter=" + testName, "--gtest_also_run_disabled_tests"},
+            {{"XDG_DATA_HOME", dataHome.string()}, {"KELBO_TEST_READY", ready_.path() / "ready"}}) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!std::filesystem::exists(ready_.path() / "ready") && child_.running() &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(5ms);
+  }
+  ChildProcess& child() { return child_; }
+
+ private:
+  TempFolder ready_;
+  ChildProcess child_;
+};
+
+// Logout sends SIGHUP or SIGTERM, kill SIGTERM, Ctrl+C SIGINT: each closes the window as its close
+// box does, so the page saves what it still held.
+TEST(Restart, ASignalClosesTheWindowAndKeepsTheLastChange) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const TempFolder home;
+    ReadySession session("Session.DISABLED_TypeANoteAndWaitForASignal", home.path());
+    ASSERT_TRUE(session.child().running());
+    kill(session.child().pid(), signal);
+    expectPassed(session.child().wait());
+    expectPassed(runTestInChild("Session.DISABLED_ExpectTheLastNote",
+                                {{"XDG_DATA_HOME", home.path().string()}}));
+  }
+}
+
+TEST(Restart, ASecondSignalEndsTheProgramAtOnce) {
+  const TempFolder home;
+  ReadySession session("Session.DISABLED_HangWhenLeftAndWaitForSignals", home.path());
+  ASSERT_TRUE(session.child().running());
+  kill(session.child().pid(), SIGTERM);
+  // The first one waits for the page, which hangs.
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(session.child().running());
+  kill(session.child().pid(), SIGTERM);
+  const ProcessEnd end = session.child().wait();
+  EXPECT_EQ(end.signal, SIGTERM);
 }
 
 }  // namespace
