@@ -5,6 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+
 #include "core/ascii_case.h"
 
 namespace kelbo {
@@ -90,8 +94,41 @@ void setMethodAndBody(CURL* handle, const FetchRequest& request) {
   }
 }
 
-Result<HttpAnswer> exchange(const ExchangeSettings& settings, const FetchRequest& request) {
-  const CurlHandle handle = newExchangeHandle(settings);
+// Run by libcurl for each new TLS context, before the handshake: the context's store, which
+// libcurl leaves empty (no CA file, folder or list is set), gets the trusted certificates.
+CURLcode addTrustedCertificates(CURL*, void* sslContext, void* exchange) {
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  for (X509* certificate : static_cast<const CurlExchange*>(exchange)->trustedCertificates())
+    if (!X509_STORE_add_cert(store, certificate)) return CURLE_SSL_CACERT_BADFILE;
+  return CURLE_OK;
+}
+
+std::vector<X509*> parsePem(const std::string& pem) {
+  std::vector<X509*> certificates;
+  BIO* text = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  if (!text) throw std::bad_alloc();
+  while (X509* certificate = PEM_read_bio_X509(text, nullptr, nullptr, nullptr))
+    certificates.push_back(certificate);
+  BIO_free(text);
+  ERR_clear_error();  // the end of the text reads as an error
+  return certificates;
+}
+
+}  // namespace
+
+CurlExchange::CurlExchange(ExchangeSettings settings) : settings_(std::move(settings)) {}
+
+CurlExchange::~CurlExchange() {
+  for (X509* certificate : trusted_) X509_free(certificate);
+}
+
+const std::vector<X509*>& CurlExchange::trustedCertificates() const {
+  std::call_once(parsed_, [this] { trusted_ = parsePem(settings_.trustedCertificates); });
+  return trusted_;
+}
+
+Result<HttpAnswer> CurlExchange::exchange(const FetchRequest& request) const {
+  const CurlHandle handle = newHandle();
   CURL* h = handle.get();
   char errorText[CURL_ERROR_SIZE] = "";
   Transfer transfer;
@@ -114,9 +151,7 @@ Result<HttpAnswer> exchange(const ExchangeSettings& settings, const FetchRequest
                     std::move(transfer.body)};
 }
 
-}  // namespace
-
-CurlHandle newExchangeHandle(const ExchangeSettings& settings) {
+CurlHandle CurlExchange::newHandle() const {
   CurlHandle handle(curl_easy_init());
   if (!handle) throw std::bad_alloc();
   CURL* h = handle.get();
@@ -128,22 +163,22 @@ CurlHandle newExchangeHandle(const ExchangeSettings& settings) {
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, maxRedirects);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
   curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
-  curl_easy_setopt(h, CURLOPT_USERAGENT, settings.userAgent.c_str());
+  curl_easy_setopt(h, CURLOPT_USERAGENT, settings_.userAgent.c_str());
   // An empty proxy turns proxies off, those named in the environment included.
   curl_easy_setopt(h, CURLOPT_PROXY, "");
-  // Only the carried certificates: the CA file and folder that libcurl was built with are cleared,
-  // or it would trust the system's store as well.
+  // Only the trusted certificates: the CA file and folder that libcurl was built with are cleared,
+  // or it would trust the system's store as well. The certificates go in as parsed objects rather
+  // than as a PEM list, which libcurl would parse again for every handle.
   curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
   curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
-  curl_blob certificates{const_cast<char*>(settings.trustedCertificates.data()),
-                         settings.trustedCertificates.size(), CURL_BLOB_NOCOPY};
-  curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &certificates);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, addTrustedCertificates);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, this);
   return handle;
 }
 
 HttpExchange curlExchange(ExchangeSettings settings) {
-  return [settings = std::make_shared<const ExchangeSettings>(std::move(settings))](
-             const FetchRequest& request) { return exchange(*settings, request); };
+  return [exchange = std::make_shared<const CurlExchange>(std::move(settings))](
+             const FetchRequest& request) { return exchange->exchange(request); };
 }
 
 }  // namespace kelbo

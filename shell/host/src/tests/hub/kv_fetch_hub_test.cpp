@@ -300,9 +300,9 @@ TEST_F(HubFetch, OnlyTheGivenAuthoritiesAreTrusted) {
   EXPECT_FALSE(none.resolved) << none.payload;
 
   // The CA file and folder that libcurl was built with (/etc/ssl/certs) are cleared on every
-  // handle: its own report of the handshake names neither, only the carried list.
-  const ExchangeSettings settings{.trustedCertificates = hub->authority(), .userAgent = "x"};
-  const CurlHandle handle = newExchangeHandle(settings);
+  // handle: its own report of the handshake names neither.
+  const CurlExchange exchange({.trustedCertificates = hub->authority(), .userAgent = "x"});
+  const CurlHandle handle = exchange.newHandle();
   std::string report;
   const std::string url = hub->baseUrl() + "status/200";
   curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
@@ -318,7 +318,7 @@ TEST_F(HubFetch, OnlyTheGivenAuthoritiesAreTrusted) {
       handle.get(), CURLOPT_WRITEFUNCTION,
       +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
   ASSERT_EQ(curl_easy_perform(handle.get()), CURLE_OK) << report;
-  EXPECT_THAT(report, HasSubstr("imported CA certificate blob"));
+  EXPECT_THAT(report, HasSubstr("certificate verify ok"));
   EXPECT_THAT(report, testing::Not(HasSubstr("CAfile:")));
   EXPECT_THAT(report, testing::Not(HasSubstr("CApath:")));
 }
