@@ -108,9 +108,9 @@ describe('reduced motion', () => {
     await page.locator('.ov .dlg').waitFor();
     await page.locator('#qvl').dispatchEvent('mouseenter');
     const motion = await page.evaluate(() => {
-      const style = (sel) => getComputedStyle(document.querySelector(sel));
+      const style = (sel, part = null) => getComputedStyle(document.querySelector(sel), part);
       return {
-        animations: ['.bar .live i', '.splash .pg i', '.ov', '.dlg', '#qvl .flip'].map((sel) => style(sel).animationName),
+        animations: [style('.bar .live i', '::before'), ...['.splash .pg i', '.ov', '.dlg', '#qvl .flip'].map((sel) => style(sel))].map((s) => s.animationName),
         transitions: ['#toast', '#splash', '.mbtn'].map((sel) => style(sel).transitionDuration),
         bar: document.querySelector('.splash .pg i').getBoundingClientRect().width,
       };

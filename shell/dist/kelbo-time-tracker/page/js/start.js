@@ -9,6 +9,7 @@ bindLogoFlip();
 watchLongLists();
 for (const button of document.querySelectorAll('#nav button')) button.onclick = () => go(button.dataset.p);
 document.addEventListener('keydown', onShortcut);
+document.addEventListener('visibilitychange', () => document.documentElement.classList.toggle('away', document.hidden));
 
 load().then(() => {
   view = PAGE_KEYS.includes(S.settings.view) ? S.settings.view : 'timer';

@@ -4,6 +4,10 @@
 const REDUCE = matchMedia('(prefers-reduced-motion: reduce)').matches;
 
 const SPARK_COLOURS = ['#D4B5FE', '#B48AF7'];
+const GLOW_COLOUR = '#B48AF7';
+const GLOW_BLUR = 6;
+// Radii are drawn in steps of a tenth of a pixel: one glowing dot per colour and step.
+const RADIUS_STEPS = 10;
 const AMBIENT_LIMIT = 26;
 const BURST_SIZE = 40;
 
@@ -35,6 +39,32 @@ function burstSpark(w, h) {
   };
 }
 
+// A spark drawn once, glow and all, on a little canvas of its own: blurring a shadow for every
+// spark in every frame is what the sparks cost most. The blur, like a shadow's, counts bitmap
+// pixels; the dot scales with the pixel ratio.
+const glowSprites = new Map();
+
+function glowSprite(colour, r, ratio) {
+  const step = Math.round(r * RADIUS_STEPS);
+  const key = colour + step + '@' + ratio;
+  let sprite = glowSprites.get(key);
+  if (!sprite) {
+    const radius = (step / RADIUS_STEPS) * ratio;
+    const size = Math.ceil(2 * (radius + 2 * GLOW_BLUR));
+    sprite = document.createElement('canvas');
+    sprite.width = sprite.height = size;
+    const g = sprite.getContext('2d');
+    g.fillStyle = colour;
+    g.shadowColor = GLOW_COLOUR;
+    g.shadowBlur = GLOW_BLUR;
+    g.beginPath();
+    g.arc(size / 2, size / 2, radius, 0, 2 * Math.PI);
+    g.fill();
+    glowSprites.set(key, sprite);
+  }
+  return sprite;
+}
+
 function magic(button) {
   if (!button || button.__magic) return;
   button.__magic = true;
@@ -64,6 +94,11 @@ function magic(button) {
   const frame = () => {
     // A re-render replaced the button: this loop ends with it.
     if (!canvas.isConnected) return;
+    // Nothing moves in a hidden window; the sparks go on where they were once it is seen again.
+    if (document.hidden) {
+      document.addEventListener('visibilitychange', () => requestAnimationFrame(frame), { once: true });
+      return;
+    }
     ctx.clearRect(0, 0, w, h);
     if (sparks.length < AMBIENT_LIMIT && Math.random() < 0.3) sparks.push(ambientSpark(w, h));
     for (let i = sparks.length - 1; i >= 0; i--) {
@@ -77,12 +112,9 @@ function magic(button) {
         continue;
       }
       ctx.globalAlpha = s.life * 0.9;
-      ctx.fillStyle = SPARK_COLOURS[Math.random() < 0.5 ? 0 : 1];
-      ctx.shadowColor = '#B48AF7';
-      ctx.shadowBlur = 6;
-      ctx.beginPath();
-      ctx.arc(s.x, s.y, s.r, 0, 2 * Math.PI);
-      ctx.fill();
+      const sprite = glowSprite(SPARK_COLOURS[Math.random() < 0.5 ? 0 : 1], s.r, ratio);
+      const size = sprite.width / ratio;
+      ctx.drawImage(sprite, s.x - size / 2, s.y - size / 2, size, size);
     }
     ctx.globalAlpha = 1;
     requestAnimationFrame(frame);

@@ -175,6 +175,14 @@ bool PageDriver::canGoBack() const {
   return webkit_web_view_can_go_back(windowOf(app_, label_).webView());
 }
 
+void PageDriver::setShown(bool shown) const {
+  GtkWidget* window = GTK_WIDGET(windowOf(app_, label_).window());
+  if (shown)
+    gtk_widget_show(window);
+  else
+    gtk_widget_hide(window);
+}
+
 void PageDriver::close() const { gtk_window_close(windowOf(app_, label_).window()); }
 
 bool PageDriver::isOpen() const { return app_.platformState().windows.contains(label_); }

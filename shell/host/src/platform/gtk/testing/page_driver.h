@@ -48,6 +48,8 @@ class PageDriver {
   std::string address() const;
   std::string windowTitle() const;
   bool canGoBack() const;
+  // Hides or shows the window, as minimising and restoring it do.
+  void setShown(bool shown) const;
   // What a click on the window's close box does.
   void close() const;
   bool isOpen() const;
