@@ -1,6 +1,7 @@
-// Page benchmark: loads the ten-year document into the built page and prints the median times of
-// rendering the timer, projects, entries and report pages, of one second-timer tick while a timer
-// runs, and of making the CSV file and the timesheet of the busiest month.
+// Page benchmark: loads the ten-year document into the built page (in Chromium) and prints the
+// median times from a user's action to its frame painted: page switches, the entries page's periods
+// and a jump down its long list, one second-timer tick while a timer runs, and making the CSV file
+// and the timesheet of the busiest month.
 // Figures only; nothing here passes or fails on time.
 // Run after a build: node shell/dist/bench/page-bench.mjs
 import path from 'node:path';
@@ -66,45 +67,57 @@ try {
   await page.goto(PAGE);
   await page.waitForSelector('#main .page #clock.run');
 
-  const figures = await page.evaluate(([samples, monthsBack]) => {
-    // performance.now() is coarse, so each sample is the mean of `calls` calls.
-    const measure = (calls, f, n = samples) => {
+  const figures = await page.evaluate(async ([samples, monthsBack]) => {
+    // One sample: the action starts a frame (from an animation-frame callback) and ends when that
+    // frame's work is done: the script, then style, layout and paint, after which a message posted
+    // from the action's frame is delivered.
+    const once = (action) =>
+      new Promise((resolve) =>
+        requestAnimationFrame(() => {
+          const t0 = performance.now();
+          action();
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => resolve(performance.now() - t0);
+          channel.port2.postMessage(0);
+        }),
+      );
+    const measure = async (action, n = samples) => {
       const times = [];
-      for (let i = 0; i < n + 3; i++) {
-        const t0 = performance.now();
-        for (let c = 0; c < calls; c++) f();
-        times.push((performance.now() - t0) / calls);
-      }
+      for (let i = 0; i < n + 3; i++) times.push(await once(action));
       times.splice(0, 3); // warm-up
       times.sort((a, b) => a - b);
       return times[n >> 1];
     };
-    // A page switch is render() plus the layout that resetting the scroll position forces; the
-    // minute refresh of the running timer is render() alone, and exists only on the timer page.
     const show = (key) => document.querySelector(`#nav button[data-p="${key}"]`).click();
     const shown = () => document.querySelectorAll('#main .row, #main .pc').length;
     show('projekte');
-    const projects = { shown: shown(), switch: measure(10, () => show('projekte')) };
+    const projects = { shown: shown(), switch: await measure(() => show('projekte')) };
     // Choosing a period renders the entries page alone.
     show('eintraege');
     const entries = {};
     for (const range of ['woche', 'monat', 'alle']) {
       const choose = () => document.querySelector(`#rSeg button[data-r="${range}"]`).click();
       choose();
-      // Every entry of ten years takes seconds to draw: a few single samples suffice there.
-      entries[range] = { shown: shown(), render: range === 'alle' ? measure(1, choose, 5) : measure(10, choose) };
+      entries[range] = { shown: shown(), render: await measure(choose) };
     }
+    // Scrolling far down the long list: a jump to its middle, the new days drawn and painted.
+    const main = document.querySelector('#main');
+    entries.scroll = await measure(() => {
+      main.scrollTop = main.scrollTop > main.scrollHeight / 2 ? main.scrollHeight / 4 : (main.scrollHeight * 3) / 4;
+      main.dispatchEvent(new Event('scroll'));
+    });
+    main.scrollTop = 0;
     show('timer');
-    const timer = { shown: shown(), switch: measure(10, () => show('timer')), render: measure(10, window.benchIntervals[60000]) };
-    const tick = measure(200, window.benchIntervals[1000]);
+    const timer = { shown: shown(), switch: await measure(() => show('timer')), render: await measure(window.benchIntervals[60000]) };
+    const tick = await measure(window.benchIntervals[1000]);
     // The report keeps its month over page switches: stepped back once to the busiest month.
     show('auswertung');
     for (let i = 0; i < monthsBack; i++) document.querySelector('#mPrev').click();
     const report = { month: document.querySelector('.mnav b').textContent, rows: document.querySelectorAll('#main tbody tr').length };
-    report.switch = measure(10, () => show('auswertung'));
+    report.switch = await measure(() => show('auswertung'));
     // A click on "CSV" builds the text and hands it to the download; on "Stundenzettel" it builds the sheet.
-    report.csv = measure(1, () => document.querySelector('#csv').click());
-    report.sheet = measure(10, () => document.querySelector('#sheetAll').click());
+    report.csv = await measure(() => document.querySelector('#csv').click(), 5);
+    report.sheet = await measure(() => document.querySelector('#sheetAll').click());
     report.sheetRows = document.querySelectorAll('#sheet tr').length;
     return { timer, projects, entries, tick, report };
   }, [SAMPLES, busiest.back]);
@@ -112,17 +125,19 @@ try {
   const ms = (v) => v.toFixed(3).padStart(8) + ' ms';
   console.log(`Ten-year document: ${doc.entries.length} entries, ${doc.projects.length} projects ` +
     `(${doc.projects.filter((p) => p.archived).length} archived), ${(text.length / 1e6).toFixed(1)} MB stored; a timer runs.`);
-  console.log(`Medians of ${SAMPLES} samples (5 for "alle"):`);
-  console.log(`  timer page, render() (minute refresh)         ${ms(figures.timer.render)}  (${figures.timer.shown} rows today)`);
-  console.log(`  timer page, page switch (render + layout)     ${ms(figures.timer.switch)}`);
-  console.log(`  projects page, page switch (render + layout)  ${ms(figures.projects.switch)}  (${figures.projects.shown} cards)`);
-  for (const [range, figure] of Object.entries(figures.entries)) {
-    console.log(`  entries page "${range}", render()`.padEnd(47) + `${ms(figure.render)}  (${figure.shown} rows)`);
+  console.log(`Each figure from the action to its frame painted (script, style, layout, paint), median of ${SAMPLES} samples (5 for the CSV file):`);
+  console.log(`  timer page, minute refresh                   ${ms(figures.timer.render)}  (${figures.timer.shown} rows today)`);
+  console.log(`  timer page, page switch                      ${ms(figures.timer.switch)}`);
+  console.log(`  projects page, page switch                   ${ms(figures.projects.switch)}  (${figures.projects.shown} cards)`);
+  for (const range of ['woche', 'monat', 'alle']) {
+    const figure = figures.entries[range];
+    console.log(`  entries page, click on "${range}"`.padEnd(47) + `${ms(figure.render)}  (${figure.shown} rows drawn)`);
   }
+  console.log(`  entries page "alle", jump far down the list  ${ms(figures.entries.scroll)}`);
   console.log(`  second tick while a timer runs               ${ms(figures.tick)}`);
   const { report } = figures;
   console.log(`Busiest month, ${report.month}: ${busiest.count} entries on ${report.rows} projects`);
-  console.log(`  report page, page switch (render + layout)   ${ms(report.switch)}`);
+  console.log(`  report page, page switch                     ${ms(report.switch)}`);
   console.log(`  CSV file, click to download handed over      ${ms(report.csv)}`);
   console.log(`  timesheet of all projects, built             ${ms(report.sheet)}  (${report.sheetRows} table rows)`);
   if (errors.length) {
