@@ -19,8 +19,9 @@ struct ServedResponse {
   std::vector<std::uint8_t> bytes;
 };
 
-// Tries the request path as it is, with ".html", with "/index.html", and at last "/index.html"
-// itself; nothing only when not even that can be read.
+// Tries the request path as it is, with ".html" and with "/index.html"; then the same without its
+// first folder, and so on; at last "/index.html" itself. Nothing only when not even that can be
+// read.
 std::optional<ServedResponse> resolveServedFile(std::string_view requestPath,
                                                 const ServedFileLookup& lookup);
 

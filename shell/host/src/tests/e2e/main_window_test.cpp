@@ -52,6 +52,19 @@ TEST_F(MainWindow, TheRootForwardsToTheTrackerAndBackDoesNotReturnToIt) {
   EXPECT_EQ(page.run("return history.length"), 1);
 }
 
+// The forwarding page's relative address, taken below a folder, must not lead to itself again.
+TEST_F(MainWindow, AnUnknownPathBelowAFolderOpensTheTrackerAndStaysThere) {
+  page.run("location.href = 'kelbo://localhost/a/b'");
+  const std::string trackerBelowTheFolder =
+      "location.pathname === '/a/kelbo-time-tracker/index.html' && "
+      "document.querySelector('#main') && document.querySelector('#main').childElementCount > 0";
+  page.waitFor(trackerBelowTheFolder);
+  runEventLoopFor(1000ms);
+  EXPECT_EQ(page.run("return location.pathname"), "/a/kelbo-time-tracker/index.html");
+  EXPECT_EQ(page.run("return JSON.parse(sessionStorage.getItem('kelbo-test:documents'))").size(),
+            4u);
+}
+
 TEST_F(MainWindow, ServesFilesWithTheirContentType) {
   const auto answer = page.run(R"js(
     const answers = {};

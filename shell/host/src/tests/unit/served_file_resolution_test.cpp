@@ -47,6 +47,13 @@ TEST(ServedFileResolution, AnswersEveryPathWithTheFirstFileItFinds) {
       {"/KELBO-TIME-TRACKER/index.html", "/index.html"},
       {"/nowhere/at/all", "/index.html"},
       {"/../index.html", "/index.html"},
+      // Where the forwarding page, answered below a folder, sends the window, and what the page
+      // there asks for.
+      {"/a/kelbo-time-tracker/index.html", "/kelbo-time-tracker/index.html"},
+      {"/a/b/kelbo-time-tracker/index.html", "/kelbo-time-tracker/index.html"},
+      {"/a/kelbo-time-tracker/manifest.webmanifest", "/kelbo-time-tracker/manifest.webmanifest"},
+      {"/a/assets/logo%20word.png", "/assets/logo word.png"},
+      {"/a/about", "/about.html"},
   };
   for (const auto& c : cases) {
     const auto file = resolveServedFile(c.request, lookupIn(servedTree));
@@ -62,6 +69,14 @@ TEST(ServedFileResolution, TriesTheFallbacksInOrder) {
   resolveServedFile("/a%20b/", lookupIn({{"/index.html", ""}}, &asked));
   EXPECT_EQ(asked,
             (std::vector<std::string>{"/a b", "/a b.html", "/a b/index.html", "/index.html"}));
+}
+
+TEST(ServedFileResolution, DropsTheFoldersOneByOneBeforeTheRootPage) {
+  std::vector<std::string> asked;
+  resolveServedFile("/a/b/c", lookupIn({{"/index.html", ""}}, &asked));
+  EXPECT_EQ(asked, (std::vector<std::string>{"/a/b/c", "/a/b/c.html", "/a/b/c/index.html", "/b/c",
+                                             "/b/c.html", "/b/c/index.html", "/c", "/c.html",
+                                             "/c/index.html", "/index.html"}));
 }
 
 TEST(ServedFileResolution, RemovesOnlyOneTrailingSlash) {
