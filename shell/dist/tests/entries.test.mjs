@@ -88,7 +88,7 @@ describe('the entry dialog', () => {
     await page.click('#eAdd');
     assert.deepEqual(
       await Promise.all(['#eP', '#eD', '#eF', '#eT'].map((id) => page.locator(id).inputValue())),
-      ['a', '2026-03-10', '23:30', '00:30'],
+      ['a', '10.03.2026', '23:30', '00:30'],
     );
     assert.equal(await page.locator('#eInfo').textContent(), 'Dauer: 1:00 h (bis nächsten Tag)');
     await page.fill('#eN', '  Abstimmung  ');

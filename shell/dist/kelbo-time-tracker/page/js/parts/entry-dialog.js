@@ -1,5 +1,6 @@
 // The dialog that adds an entry afterwards or corrects one. An end at or before the start means the
-// next day, so equal times give a whole day.
+// next day, so equal times give a whole day. Date and times are plain text fields in the German
+// forms: typed as a whole, with Tab from field to field, and no calendar that takes the keys.
 
 function entryDialog(e) {
   if (!e && !usableProjects().length) {
@@ -15,21 +16,22 @@ function entryDialog(e) {
     field('Projekt', '<select id="eP" class="in">' + projOptions(e ? e.pid : S.settings.lastPid || '', false) + '</select>') +
     field('Tätigkeit', '<input id="eN" class="in" type="text" value="' + esc(e ? e.note : '') + '" placeholder="Was wurde gemacht?">') +
     '<div class="three">' +
-    field('Datum', '<input id="eD" class="in" type="date" value="' + dOf(start) + '">') +
-    field('Von', '<input id="eF" class="in" type="time" value="' + tOf(start) + '">') +
-    field('Bis', '<input id="eT" class="in" type="time" value="' + tOf(end) + '">') +
+    field('Datum', typedField('eD', dmy(start), 'TT.MM.JJJJ')) +
+    field('Von', typedField('eF', tOf(start), 'HH:MM')) +
+    field('Bis', typedField('eT', tOf(end), 'HH:MM')) +
     '</div><div id="eInfo" class="muted"></div><div id="eE" class="err"></div></div>' +
     '<div class="ft"><button class="btn" data-x>Abbrechen</button><button id="eS" class="btn w">' + (e ? 'Speichern' : 'Hinzufügen') + '</button></div>';
 
   dialog(html, (ov, close) => {
     const info = $('#eInfo', ov);
+    const period = () => typedPeriod($('#eD', ov).value, $('#eF', ov).value, $('#eT', ov).value);
     const showInfo = () => {
-      const p = typedPeriod(ov);
+      const p = period();
       info.textContent = p ? 'Dauer: ' + hm(p.end - p.start) + ' h' + (dOf(p.end) !== dOf(p.start) ? ' (bis nächsten Tag)' : '') : '';
     };
     const doSave = () => {
       const pid = $('#eP', ov).value;
-      const p = typedPeriod(ov);
+      const p = period();
       const error = $('#eE', ov);
       if (!pid) {
         error.textContent = 'Bitte ein Projekt wählen.';
@@ -53,22 +55,21 @@ function entryDialog(e) {
       if (event.key === 'Enter') doSave();
     };
     for (const id of ['#eD', '#eF', '#eT']) $(id, ov).oninput = showInfo;
+    // Leaving a field shows what was understood in the German form.
+    $('#eD', ov).onchange = (event) => {
+      const day = typedDay(event.target.value);
+      if (day) event.target.value = dmy(new Date(day[0], day[1] - 1, day[2]));
+    };
+    for (const id of ['#eF', '#eT']) {
+      $(id, ov).onchange = (event) => {
+        const clock = typedClock(event.target.value);
+        if (clock) event.target.value = tOf(new Date(2000, 0, 1, ...clock));
+      };
+    }
     showInfo();
   });
 }
 
-// The period typed into the dialog, or null while a field is empty.
-function typedPeriod(ov) {
-  const date = $('#eD', ov).value;
-  const from = $('#eF', ov).value;
-  const to = $('#eT', ov).value;
-  if (!date || !from || !to) return null;
-  const [y, m, d] = date.split('-').map(Number);
-  const at = (dayOffset, time) => {
-    const [h, min] = time.split(':').map(Number);
-    return new Date(y, m - 1, d + dayOffset, h, min).getTime();
-  };
-  const start = at(0, from);
-  const sameDay = at(0, to);
-  return { start, end: sameDay > start ? sameDay : at(1, to) };
+function typedField(id, value, placeholder) {
+  return '<input id="' + id + '" class="in" type="text" inputmode="numeric" autocomplete="off" value="' + value + '" placeholder="' + placeholder + '">';
 }

@@ -1,0 +1,51 @@
+// Dates and times as people type them into a German form: "03.11.2025", "3.11.25", "03112025" or
+// "2025-11-03"; "09:30", "9:30" or "0930". A two-digit year means 20xx.
+
+// The earliest and latest day a typed date may name.
+const FIRST_DAY = [1970, 1, 1];
+const LAST_DAY = [9999, 12, 31];
+
+// [year, month, day] of a typed date, or null when the text is no date or no real day in range.
+function typedDay(text) {
+  const s = str(text).trim();
+  const match =
+    /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(s)?.slice(1).reverse() ||
+    /^(\d{1,2})\.(\d{1,2})\.(\d{2}|\d{4})$/.exec(s)?.slice(1) ||
+    /^(\d{2})(\d{2})(\d{2}|\d{4})$/.exec(s)?.slice(1);
+  if (!match) return null;
+  const [d, m] = match.map(Number);
+  const y = match[2].length === 2 ? 2000 + Number(match[2]) : Number(match[2]);
+  const day = [y, m, d];
+  const compare = (a, b) => a[0] - b[0] || a[1] - b[1] || a[2] - b[2];
+  if (compare(day, FIRST_DAY) < 0 || compare(day, LAST_DAY) > 0) return null;
+  const date = new Date(2000, 0, 1);
+  date.setFullYear(y, m - 1, d);
+  return date.getFullYear() === y && date.getMonth() === m - 1 && date.getDate() === d ? day : null;
+}
+
+// [hours, minutes] of a typed time of day, or null.
+function typedClock(text) {
+  const match = /^(\d{1,2}):?(\d{2})$/.exec(str(text).trim());
+  if (!match) return null;
+  const [h, min] = match.slice(1).map(Number);
+  return h < 24 && min < 60 ? [h, min] : null;
+}
+
+// The period of a typed date from one time to another: an end at or before the start means the next
+// day. Null when a field is empty or not understood.
+function typedPeriod(dateText, fromText, toText) {
+  const day = typedDay(dateText);
+  const from = typedClock(fromText);
+  const to = typedClock(toText);
+  if (!day || !from || !to) return null;
+  const [y, m, d] = day;
+  const at = (dayOffset, [h, min]) => {
+    const date = new Date(2000, 0, 1);
+    date.setFullYear(y, m - 1, d + dayOffset);
+    date.setHours(h, min, 0, 0);
+    return date.getTime();
+  };
+  const start = at(0, from);
+  const sameDay = at(0, to);
+  return { start, end: sameDay > start ? sameDay : at(1, to) };
+}

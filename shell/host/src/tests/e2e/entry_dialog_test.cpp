@@ -1,0 +1,151 @@
+// Date and times typed into the entry dialog with real keys and clicks, as users enter them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/gtk/testing/event_loop.h"
+#include "platform/gtk/testing/real_input.h"
+#include "test_shell.h"
+
+namespace kelbo {
+namespace {
+
+using testkit::PageDriver;
+
+constexpr std::string_view storedProject =
+    R"js(localStorage.setItem('kelbo-time-tracker', JSON.stringify({
+  v: 1,
+  projects: [{ id: 'p1', name: 'Website', kunde: 'Kunde', rate: 90, color: '#B49CE0' }],
+  entries: [],
+  running: null,
+  settings: { view: 'eintraege', welcomed: true, lastPid: 'p1' },
+}));)js";
+
+// The stored entries' start and end in local time, "YYYY-MM-DD HH:MM".
+constexpr std::string_view storedPeriods = R"js(
+  const text = (t) => {
+    const d = new Date(t);
+    const two = (n) => String(n).padStart(2, '0');
+    return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + ' ' + two(d.getHours()) + ':' + two(d.getMinutes());
+  };
+  return JSON.parse(localStorage.getItem('kelbo-time-tracker')).entries.map((e) => [text(e.start), text(e.end)]);)js";
+
+enum class Move { tab, mouse };
+
+// Replaces what the field holds, as a user who selects it all first.
+void typeInto(std::string_view text) {
+  testkit::pressKeys({"ctrl+a"});
+  testkit::typeText(text);
+}
+
+TEST(EntryDialog, TakesDatesAndTimesAsTypedByKeyboardAndMouse) {
+  const struct {
+    const char* name;
+    Move move;  // from field to field
+    const char* date;
+    const char* from;
+    const char* to;
+    nlohmann::json shown;                                       // the three fields once left
+    std::optional<std::pair<std::string, std::string>> stored;  // or nothing, for the error
+  } cases[] = {
+      {"German forms",
+       Move::tab,
+       "03.11.2025",
+       "09:30",
+       "10:45",
+       {"03.11.2025", "09:30", "10:45"},
+       std::pair{"2025-11-03 09:30", "2025-11-03 10:45"}},
+      {"short forms",
+       Move::tab,
+       "3.11.25",
+       "9:30",
+       "1045",
+       {"03.11.2025", "09:30", "10:45"},
+       std::pair{"2025-11-03 09:30", "2025-11-03 10:45"}},
+      {"digits only",
+       Move::tab,
+       "03112025",
+       "0930",
+       "1045",
+       {"03.11.2025", "09:30", "10:45"},
+       std::pair{"2025-11-03 09:30", "2025-11-03 10:45"}},
+      {"clicking from field to field",
+       Move::mouse,
+       "03112025",
+       "0930",
+       "1045",
+       {"03.11.2025", "09:30", "10:45"},
+       std::pair{"2025-11-03 09:30", "2025-11-03 10:45"}},
+      {"the stored form",
+       Move::mouse,
+       "2026-03-10",
+       "22:00",
+       "01:30",
+       {"10.03.2026", "22:00", "01:30"},
+       std::pair{"2026-03-10 22:00", "2026-03-11 01:30"}},
+      {"a year beyond 9999",
+       Move::tab,
+       "01.01.10000",
+       "09:30",
+       "10:45",
+       {"01.01.10000", "09:30", "10:45"},
+       std::nullopt},
+      {"a year before 1970",
+       Move::tab,
+       "1.1.0099",
+       "09:30",
+       "10:45",
+       {"1.1.0099", "09:30", "10:45"},
+       std::nullopt},
+      {"no real day",
+       Move::mouse,
+       "31.02.2026",
+       "09:30",
+       "10:45",
+       {"31.02.2026", "09:30", "10:45"},
+       std::nullopt},
+  };
+  TestShell shell;
+  PageDriver page = shell.openMainWindow({{std::string(storedProject), true}});
+  page.waitFor("document.querySelector('#eAdd')");
+  nlohmann::json stored = nlohmann::json::array();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.click("#eAdd");
+    page.waitFor("document.activeElement === document.querySelector('#eP')");
+
+    page.click("#eD");
+    typeInto(c.date);
+    for (const auto& [field, text] : {std::pair{"#eF", c.from}, std::pair{"#eT", c.to}}) {
+      if (c.move == Move::tab)
+        testkit::pressKeys({"Tab"});
+      else
+        page.click(field);
+      typeInto(text);
+    }
+    testkit::pressKeys({"shift+Tab", "shift+Tab", "shift+Tab"});
+    EXPECT_EQ(
+        page.run("return ['#eD', '#eF', '#eT'].map((id) => document.querySelector(id).value)"),
+        c.shown);
+
+    testkit::keepScreen(std::string("entry dialog, ") + c.name);
+
+    page.click("#eS");
+    testkit::runEventLoopFor(std::chrono::milliseconds(300));
+    if (c.stored) {
+      EXPECT_EQ(page.run("return document.querySelector('.ov')"), nullptr);
+      stored.push_back({c.stored->first, c.stored->second});
+    } else {
+      EXPECT_EQ(page.run("return document.querySelector('#eE').textContent"),
+                "Bitte Datum, Von und Bis ausfüllen.");
+      testkit::pressKeys({"Escape"});
+      page.waitFor("!document.querySelector('.ov')");
+    }
+    EXPECT_EQ(page.run(storedPeriods), stored);
+  }
+}
+
+}  // namespace
+}  // namespace kelbo
