@@ -1,4 +1,5 @@
-// The hub exchange on libcurl: a fresh handle for every request, nothing shared between calls.
+// The hub exchange on libcurl: a fresh handle, connection and TLS context for every request; only
+// the settings and the parsed trusted certificates are shared, and those are only read.
 #pragma once
 
 #include <curl/curl.h>
