@@ -161,6 +161,44 @@ std::shared_ptr<std::optional<std::string>> PageDriver::printNextTo(
   return outcome;
 }
 
+namespace {
+
+struct FileChoice {
+  std::string file;
+  std::shared_ptr<std::optional<PageDriver::FileChooserSeen>> seen;
+  gulong handler = 0;
+};
+
+gboolean answerFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer data) {
+  // Once only: disconnecting deletes the choice, so what is needed of it is taken first.
+  auto* choice = static_cast<FileChoice*>(data);
+  const std::string file = choice->file;
+  auto seen = choice->seen;
+  g_signal_handler_disconnect(view, choice->handler);
+  PageDriver::FileChooserSeen asked;
+  if (const gchar* const* types = webkit_file_chooser_request_get_mime_types(request)) {
+    for (; *types; ++types) asked.mimeTypes.emplace_back(*types);
+  }
+  asked.multiple = webkit_file_chooser_request_get_select_multiple(request);
+  *seen = std::move(asked);
+  const gchar* files[] = {file.c_str(), nullptr};
+  webkit_file_chooser_request_select_files(request, files);
+  return TRUE;
+}
+
+}  // namespace
+
+std::shared_ptr<std::optional<PageDriver::FileChooserSeen>> PageDriver::chooseNextFile(
+    const std::filesystem::path& file) const {
+  auto seen = std::make_shared<std::optional<FileChooserSeen>>();
+  auto* choice = new FileChoice{file.string(), seen};
+  WebKitWebView* view = windowOf(app_, label_).webView();
+  choice->handler = g_signal_connect_data(
+      view, "run-file-chooser", G_CALLBACK(answerFileChooser), choice,
+      [](gpointer data, GClosure*) { delete static_cast<FileChoice*>(data); }, GConnectFlags{});
+  return seen;
+}
+
 std::string PageDriver::address() const {
   const char* uri = webkit_web_view_get_uri(windowOf(app_, label_).webView());
   return uri ? uri : "";

@@ -45,6 +45,15 @@ class PageDriver {
   // set up. The result holds the outcome once printing ended: empty, or the failure.
   std::shared_ptr<std::optional<std::string>> printNextTo(const std::filesystem::path& pdf) const;
 
+  struct FileChooserSeen {
+    std::vector<std::string> mimeTypes;  // the types the page's input accepts
+    bool multiple = false;
+  };
+  // The next file chooser of the page is answered with `file` without a dialog. The result holds
+  // what the chooser was asked to offer, once it was asked.
+  std::shared_ptr<std::optional<FileChooserSeen>> chooseNextFile(
+      const std::filesystem::path& file) const;
+
   std::string address() const;
   std::string windowTitle() const;
   bool canGoBack() const;
