@@ -12,14 +12,10 @@ namespace {
 
 using testkit::PageDriver;
 
-constexpr std::string_view storedProjects =
-    R"js(localStorage.setItem('kelbo-time-tracker', JSON.stringify({
-  v: 1,
+constexpr std::string_view storedProjects = R"js({
   projects: [{ id: 'p1', name: 'Website', kunde: 'Ärzte Müller & Söhne', rate: 90, color: '#B49CE0' }],
-  entries: [],
-  running: null,
   settings: { view: 'eintraege', welcomed: true },
-}));)js";
+})js";
 
 // Darker than this counts as dark: the light theme's popups are near white.
 constexpr int darkLimit = 80;
@@ -53,7 +49,7 @@ TEST(DarkPopups, EveryNativePopupIsDark) {
   };
   for (const auto& c : cases) {
     TestShell shell;
-    PageDriver page = shell.openMainWindow({{std::string(storedProjects), true}});
+    PageDriver page = shell.openMainWindow({storedPageData(storedProjects)});
     page.waitFor(trackerShown);
     const auto brightness = testkit::brightnessOfNextWindow(c.window, c.name);
     c.open(page);

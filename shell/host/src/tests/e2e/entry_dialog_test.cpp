@@ -14,14 +14,10 @@ namespace {
 
 using testkit::PageDriver;
 
-constexpr std::string_view storedProject =
-    R"js(localStorage.setItem('kelbo-time-tracker', JSON.stringify({
-  v: 1,
+constexpr std::string_view storedProject = R"js({
   projects: [{ id: 'p1', name: 'Website', kunde: 'Kunde', rate: 90, color: '#B49CE0' }],
-  entries: [],
-  running: null,
   settings: { view: 'eintraege', welcomed: true, lastPid: 'p1' },
-}));)js";
+})js";
 
 // The stored entries' start and end in local time, "YYYY-MM-DD HH:MM".
 constexpr std::string_view storedPeriods = R"js(
@@ -108,7 +104,7 @@ TEST(EntryDialog, TakesDatesAndTimesAsTypedByKeyboardAndMouse) {
        std::nullopt},
   };
   TestShell shell;
-  PageDriver page = shell.openMainWindow({{std::string(storedProject), true}});
+  PageDriver page = shell.openMainWindow({storedPageData(storedProject)});
   page.waitFor("document.querySelector('#eAdd')");
   nlohmann::json stored = nlohmann::json::array();
   for (const auto& c : cases) {

@@ -20,18 +20,14 @@ using testkit::PageDriver;
 using testkit::shownMenuRows;
 
 // Clients whose names the engine's own list would take as markup; the entries page is shown.
-constexpr std::string_view storedProjects =
-    R"js(localStorage.setItem('kelbo-time-tracker', JSON.stringify({
-  v: 1,
+constexpr std::string_view storedProjects = R"js({
   projects: [
     { id: 'p1', name: 'Praxis <Nord>', kunde: 'Ärzte Müller & Söhne', rate: 90, color: '#B49CE0' },
     { id: 'p2', name: 'Ablage & Archiv', kunde: 'Ärzte Müller & Söhne', rate: 0, color: '#7CC4FF' },
     { id: 'p3', name: 'Website', kunde: 'Büro <b>Berg</b>', rate: 80, color: '#86EFAC' },
   ],
-  entries: [],
-  running: null,
   settings: { view: 'eintraege', welcomed: true },
-}));)js";
+})js";
 
 class OptionMenu : public ::testing::Test {
  protected:
@@ -50,7 +46,7 @@ class OptionMenu : public ::testing::Test {
   }
 
   TestShell shell;
-  PageDriver page = shell.openMainWindow({{std::string(storedProjects), true}});
+  PageDriver page = shell.openMainWindow({storedPageData(storedProjects)});
 };
 
 TEST_F(OptionMenu, ShowsGroupLabelsAndOptionsAsPlainTextWithTheChosenOneMarked) {

@@ -45,4 +45,10 @@ testkit::PageDriver openMainWindow(Application& app, std::vector<InitScript> scr
   return testkit::PageDriver(app, "main");
 }
 
+InitScript storedPageData(std::string_view document) {
+  return {
+      "localStorage.setItem('kelbo-time-tracker', JSON.stringify(" + std::string(document) + "));",
+      true};
+}
+
 }  // namespace kelbo

@@ -50,6 +50,10 @@ class TestShell {
   std::unique_ptr<Application> app_;
 };
 
+// An init script that stores `document` (a script object literal) as the page's data before the
+// page reads it; what the document leaves out, the page fills with its defaults.
+InitScript storedPageData(std::string_view document);
+
 // The page is the time tracker, shown.
 inline constexpr std::string_view trackerShown =
     "location.href === 'kelbo://localhost/kelbo-time-tracker/index.html' && "
