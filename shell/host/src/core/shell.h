@@ -26,6 +26,8 @@ struct ShellOptions {
   bool openUrlFacility = false;
   InvokeHandler invokeHandler;
   SetupHook setupHook;
+  // A second start on the same data folder brings the running program's window to the front.
+  bool handOverToRunning = true;
 };
 
 class ShellBuilder {
@@ -34,6 +36,8 @@ class ShellBuilder {
   void registerOpenUrl() { options_.openUrlFacility = true; }
   void setInvokeHandler(InvokeHandler handler) { options_.invokeHandler = std::move(handler); }
   void setSetupHook(SetupHook hook) { options_.setupHook = std::move(hook); }
+  // A start that must run on its own (under automation) only says that another one runs.
+  void neverHandOver() { options_.handOverToRunning = false; }
 
   // With the default host environment.
   Result<std::unique_ptr<Application>> build(Manifest manifest) &&;

@@ -47,10 +47,14 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
   // The page is dark; GTK's own popups and dialogs (select lists, suggestions, file choosers,
   // printing) follow it.
   g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  // Before the web view can read or write anything of the user's data.
+  auto folderClaim =
+      gtk::claimDataFolder(environment.dataDirectory, manifest.product, options_.handOverToRunning);
   const PermissionSet permissions = manifest.permissions;
   ShellCommands commands = shellCommandsFor(options_, environment);
   auto context = newWebContext(environment);
   auto state = std::make_unique<Application::State>(Application::State{
+      .folderClaim = std::move(folderClaim),
       .manifest = std::move(manifest),
       .environment = std::move(environment),
       .options = options_,
@@ -58,6 +62,9 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
                                   options_.invokeHandler),
       .webContext = std::move(context),
       .windows = {},
+  });
+  state->folderClaim->answerLaterStarts([windows = &state->windows] {
+    for (auto& [label, window] : *windows) gtk_window_present(window->window());
   });
   gtk::registerLocalScheme(state->webContext.get(), settings::localScheme, state->manifest.files);
   gtk::saveDownloadsIn(state->webContext.get(), state->environment.downloadDirectory);

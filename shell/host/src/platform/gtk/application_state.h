@@ -11,12 +11,15 @@
 
 #include "core/command_dispatch.h"
 #include "core/shell.h"
+#include "platform/gtk/data_folder_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/web_window.h"
 
 namespace kelbo {
 
 struct Application::State {
+  // First, so that it goes last: the folder stays claimed until the web context has gone.
+  std::unique_ptr<gtk::DataFolderClaim> folderClaim;
   Manifest manifest;
   HostEnvironment environment;
   ShellOptions options;
