@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -50,6 +51,15 @@ int hideWindowsOf(const std::vector<pid_t>& processes) {
   if (children) XFree(children);
   XCloseDisplay(display);
   return hidden;
+}
+
+void clickAt(int x, int y) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) throw std::runtime_error("no X display");
+  XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XCloseDisplay(display);
 }
 
 }  // namespace kelbo::bench

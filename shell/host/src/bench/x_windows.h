@@ -1,4 +1,4 @@
-// The top-level windows of a benchmarked program on the X display.
+// The top-level windows of a benchmarked program on the X display, and the pointer.
 #pragma once
 
 #include <sys/types.h>
@@ -10,5 +10,8 @@ namespace kelbo::bench {
 // Unmaps every top-level window whose _NET_WM_PID is one of `processes`, as a window manager does
 // when a window is minimised; returns how many there were.
 int hideWindowsOf(const std::vector<pid_t>& processes);
+
+// A click of the left button at a point of the screen, sent as real input through XTest.
+void clickAt(int x, int y);
 
 }  // namespace kelbo::bench

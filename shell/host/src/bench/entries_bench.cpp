@@ -1,0 +1,107 @@
+// Entries benchmark: in the program, with the ten-year document stored, a real click (XTest) on
+// "Alle" of the entries page until the changed page is on screen (read from the screen), and the
+// memory of all its processes with "Alle" shown beside the timer page's. Run it under a virtual
+// display (xvfb-run); the window must lie at the screen's top left, as it does without a window
+// manager.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "contenders.h"
+#include "launched.h"
+#include "platform/gtk/graphics_probe.h"
+#include "process_tree.h"
+#include "screen_watch.h"
+#include "x_windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kelbo;
+using namespace kelbo::bench;
+using namespace std::chrono_literals;
+
+constexpr int rounds = 7;
+constexpr auto settle = 2s;
+constexpr auto timeout = 30s;
+// Where the controls are in the window of the main window's size.
+constexpr int entriesNavX = 70, entriesNavY = 140;
+constexpr int weekX = 336, allX = 454, periodY = 148;
+
+long long epochMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+double pssMiB(pid_t root) { return sumMiB(processTree(root), "smaps_rollup", "Pss"); }
+
+// Clicks and returns the milliseconds until the screen first differs from before the click.
+double clickUntilChanged(ScreenWatch& screen, int x, int y) {
+  const Grid before = screen.capture().grid;
+  const long long clicked = epochMs();
+  clickAt(x, y);
+  while (epochMs() - clicked < std::chrono::milliseconds(timeout).count()) {
+    const Capture capture = screen.capture();
+    if (capture.grid != before) return static_cast<double>(capture.epochMs - clicked);
+  }
+  throw std::runtime_error("the click changed nothing on screen");
+}
+
+double median(std::vector<double> values) {
+  std::ranges::sort(values);
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "No display: run it under xvfb-run -a -s '-screen 0 1920x1080x24'\n");
+    return 2;
+  }
+  char pattern[] = "/tmp/kelbo-entries-bench-XXXXXX";
+  const fs::path work = mkdtemp(pattern);
+  try {
+    const fs::path document = work / "ten-years.json";
+    writeTenYearDocument(document, false);
+    const Contender program =
+        kelbo::bench::kelbo(gtk::machineHardwareAcceleration(), document, work);
+    Launched launched(program.command, program.environment);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!launched.poll(100)) {
+      if (std::chrono::steady_clock::now() > deadline)
+        throw std::runtime_error("no first render; it wrote:\n" + launched.output());
+    }
+    std::this_thread::sleep_for(settle);
+    const double timerPage = pssMiB(launched.pid());
+    ScreenWatch screen(windowWidth, windowHeight);
+    clickUntilChanged(screen, entriesNavX, entriesNavY);
+    std::this_thread::sleep_for(settle);
+    std::vector<double> toScreen;
+    double allShown = 0;
+    for (int round = 0; round < rounds; ++round) {
+      toScreen.push_back(clickUntilChanged(screen, allX, periodY));
+      std::this_thread::sleep_for(settle);
+      allShown = std::max(allShown, pssMiB(launched.pid()));
+      clickUntilChanged(screen, weekX, periodY);
+      std::this_thread::sleep_for(500ms);
+    }
+    std::printf("%s, ten-year document stored:\n", program.name.c_str());
+    std::printf("  click on \"Alle\" until the page changes on screen, median of %d: %.0f ms\n",
+                rounds, median(toScreen));
+    std::printf(
+        "  PSS of all processes: timer page %.0f MiB, \"Alle\" shown %.0f MiB (+%.0f MiB)\n",
+        timerPage, allShown, allShown - timerPage);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+    fs::remove_all(work);
+    return 1;
+  }
+  fs::remove_all(work);
+}
