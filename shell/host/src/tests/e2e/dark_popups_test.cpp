@@ -13,7 +13,7 @@ namespace {
 using testkit::PageDriver;
 
 constexpr std::string_view storedProjects = R"js({
-  projects: [{ id: 'p1', name: 'Website', kunde: 'Ärzte Müller & Söhne', rate: 90, color: '#B49CE0' }],
+  projects: [{ id: 'p1', name: 'Website', kunde: 'Berg & Partner', rate: 90, color: '#B49CE0' }],
   settings: { view: 'eintraege', welcomed: true },
 })js";
 
@@ -34,7 +34,8 @@ TEST(DarkPopups, EveryNativePopupIsDark) {
          page.click("#pAdd");
          page.waitFor("document.querySelector('#dK')");
          page.click("#dK");
-         testkit::pressKeys({"Down"});
+         // Typing shows the suggestions without choosing one, so the list's own colour is seen.
+         testkit::typeText("B");
        }},
       {"print dialog", "GtkPrintUnixDialog", [](PageDriver& page) { page.run("window.print()"); }},
       {"file chooser", "GtkFileChooserDialog",
