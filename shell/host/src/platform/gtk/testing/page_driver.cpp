@@ -1,5 +1,6 @@
 #include "platform/gtk/testing/page_driver.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -105,18 +106,28 @@ void PageDriver::click(std::string_view selector) const { clickAt(screenPointOf(
 
 namespace {
 
-struct PrintRequest {
-  std::string uri;
-  std::shared_ptr<std::optional<std::string>> outcome;
-  gulong handler = 0;
-};
+// Lets `answer` handle the next emission of the web view's `signal` only: it is disconnected before
+// `answer` runs, and what `answer` returns is the handler's result (TRUE: handled).
+template <typename Request>
+void answerNext(WebKitWebView* view, const char* signal, std::function<gboolean(Request*)> answer) {
+  struct Once {
+    std::function<gboolean(Request*)> answer;
+    gulong handler = 0;
+  };
+  auto* once = new Once{std::move(answer)};
+  once->handler = g_signal_connect_data(
+      view, signal, G_CALLBACK(+[](WebKitWebView* emitter, Request* request, gpointer data) {
+        // Disconnecting deletes `once`, so its answer is taken first.
+        auto* self = static_cast<Once*>(data);
+        const auto answer = std::move(self->answer);
+        g_signal_handler_disconnect(emitter, self->handler);
+        return answer(request);
+      }),
+      once, [](gpointer data, GClosure*) { delete static_cast<Once*>(data); }, GConnectFlags{});
+}
 
-gboolean printToFile(WebKitWebView* view, WebKitPrintOperation* operation, gpointer data) {
-  // Once only: disconnecting deletes the request, so what is needed of it is taken first.
-  auto* request = static_cast<PrintRequest*>(data);
-  const std::string uri = request->uri;
-  auto outcome = request->outcome;
-  g_signal_handler_disconnect(view, request->handler);
+gboolean printToFile(WebKitPrintOperation* operation, const std::string& uri,
+                     const std::shared_ptr<std::optional<std::string>>& outcome) {
   GtkPrintSettings* settings = gtk_print_settings_new();
   gtk_print_settings_set_printer(settings, "Print to File");
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
@@ -151,51 +162,32 @@ gboolean printToFile(WebKitWebView* view, WebKitPrintOperation* operation, gpoin
 std::shared_ptr<std::optional<std::string>> PageDriver::printNextTo(
     const std::filesystem::path& pdf) const {
   auto outcome = std::make_shared<std::optional<std::string>>();
-  char* uri = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
-  auto* request = new PrintRequest{uri, outcome};
-  g_free(uri);
-  WebKitWebView* view = windowOf(app_, label_).webView();
-  request->handler = g_signal_connect_data(
-      view, "print", G_CALLBACK(printToFile), request,
-      [](gpointer data, GClosure*) { delete static_cast<PrintRequest*>(data); }, GConnectFlags{});
+  char* address = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
+  const std::string uri = address;
+  g_free(address);
+  answerNext<WebKitPrintOperation>(windowOf(app_, label_).webView(), "print",
+                                   [uri, outcome](WebKitPrintOperation* operation) {
+                                     return printToFile(operation, uri, outcome);
+                                   });
   return outcome;
 }
-
-namespace {
-
-struct FileChoice {
-  std::string file;
-  std::shared_ptr<std::optional<PageDriver::FileChooserSeen>> seen;
-  gulong handler = 0;
-};
-
-gboolean answerFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer data) {
-  // Once only: disconnecting deletes the choice, so what is needed of it is taken first.
-  auto* choice = static_cast<FileChoice*>(data);
-  const std::string file = choice->file;
-  auto seen = choice->seen;
-  g_signal_handler_disconnect(view, choice->handler);
-  PageDriver::FileChooserSeen asked;
-  if (const gchar* const* types = webkit_file_chooser_request_get_mime_types(request)) {
-    for (; *types; ++types) asked.mimeTypes.emplace_back(*types);
-  }
-  asked.multiple = webkit_file_chooser_request_get_select_multiple(request);
-  *seen = std::move(asked);
-  const gchar* files[] = {file.c_str(), nullptr};
-  webkit_file_chooser_request_select_files(request, files);
-  return TRUE;
-}
-
-}  // namespace
 
 std::shared_ptr<std::optional<PageDriver::FileChooserSeen>> PageDriver::chooseNextFile(
     const std::filesystem::path& file) const {
   auto seen = std::make_shared<std::optional<FileChooserSeen>>();
-  auto* choice = new FileChoice{file.string(), seen};
-  WebKitWebView* view = windowOf(app_, label_).webView();
-  choice->handler = g_signal_connect_data(
-      view, "run-file-chooser", G_CALLBACK(answerFileChooser), choice,
-      [](gpointer data, GClosure*) { delete static_cast<FileChoice*>(data); }, GConnectFlags{});
+  answerNext<WebKitFileChooserRequest>(
+      windowOf(app_, label_).webView(), "run-file-chooser",
+      [path = file.string(), seen](WebKitFileChooserRequest* request) {
+        FileChooserSeen asked;
+        if (const gchar* const* types = webkit_file_chooser_request_get_mime_types(request)) {
+          for (; *types; ++types) asked.mimeTypes.emplace_back(*types);
+        }
+        asked.multiple = webkit_file_chooser_request_get_select_multiple(request);
+        *seen = std::move(asked);
+        const gchar* files[] = {path.c_str(), nullptr};
+        webkit_file_chooser_request_select_files(request, files);
+        return TRUE;
+      });
   return seen;
 }
 
