@@ -8,7 +8,9 @@ namespace kelbo {
 
 namespace {
 
-// The union of the platform's default sets for its nine core groups and the open-URL facility.
+// Every command of the nine groups a page may call by default (application, events, images, menus,
+// paths, resources, tray icons, web views, windows) and the opener's two (open_url and
+// reveal_item_in_dir).
 constexpr std::array<PlatformCommand, 94> grantedCommands{{
     {"app", "bundle_type"},
     {"app", "identifier"},

@@ -53,7 +53,7 @@ TEST(PermissionSet, Check) {
       {"events", "main", localOrigin, "emit_to", {}, true},
       {"images", "main", localOrigin, "from_bytes", {}, true},
       {"menus", "main", localOrigin, "set_as_windows_menu_for_nsapp", {}, true},
-      {"open-URL facility", "main", localOrigin, "reveal_item_in_dir", {}, true},
+      {"opener", "main", localOrigin, "reveal_item_in_dir", {}, true},
       {"paths", "main", localOrigin, "resolve_directory", {}, true},
       {"resources", "main", localOrigin, "close", {}, true},
       {"tray icons", "main", localOrigin, "set_icon_with_as_template", {}, true},

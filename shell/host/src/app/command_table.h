@@ -1,4 +1,5 @@
-// The system's own page commands and how they are routed: by exact name to a task of their own.
+// The program's page commands beyond the built-in ones (kv_fetch) and how they are routed: by
+// exact name, each to a task of its own.
 #pragma once
 
 #include <functional>

@@ -7,7 +7,7 @@ namespace kelbo {
 
 enum class NavigationDecision {
   allow,
-  // Hand the address to the system's default handler; the page stays where it is.
+  // Hand the address to the desktop's default application for it; the page stays where it is.
   openOutside,
 };
 

@@ -15,7 +15,8 @@ inline constexpr std::string_view bridgeHandlerName = "kelboShell";
 std::string pageBridgeScript(std::string_view invokeKey);
 // The isolated world's relay between the page world and the message handler.
 std::string bridgeRelayScript();
-// The open-URL facility's link handling: outside links go to the system's handler via open_url.
+// Link handling: a click on a link to an outside address opens it through open_url in the
+// desktop's default browser instead of in the window.
 std::string_view linkHandlingScript();
 
 }  // namespace kelbo

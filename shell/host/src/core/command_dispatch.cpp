@@ -63,7 +63,7 @@ void CommandDispatch::dispatch(std::string_view text, CommandSource source,
     return own->second.run(message->args, responder);
   }
 
-  // The system's own commands are for the shell's own pages only.
+  // The command table's commands answer pages on the local origin only.
   if (origin != settings::localOrigin) return responder.reject(notAllowed(message->command));
   PageCommand command{message->command, std::move(message->args), responder};
   if (!invokeHandler_ || !invokeHandler_(command))

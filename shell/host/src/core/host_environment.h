@@ -13,7 +13,7 @@
 
 namespace kelbo {
 
-// Hands an address to the system's default handler; nothing on success.
+// Hands an address to the desktop's default application for it; nothing on success.
 using OpenWithSystem = std::function<std::optional<Error>(const std::string& address)>;
 
 struct HostEnvironment {

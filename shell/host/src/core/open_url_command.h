@@ -1,4 +1,4 @@
-// The page command open_url: {"url": address} to the system's default handler.
+// The page command open_url: {"url": address} opened in the desktop's default application for it.
 #pragma once
 
 #include "core/command_dispatch.h"

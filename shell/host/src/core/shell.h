@@ -23,7 +23,7 @@ using SetupHook = std::function<std::optional<Error>(Application& app)>;
 
 // What the builder collected; nothing of it acts before the application is built.
 struct ShellOptions {
-  bool openUrlFacility = false;
+  bool openUrlRegistered = false;
   InvokeHandler invokeHandler;
   SetupHook setupHook;
   // A second start on the same data folder brings the running program's window to the front.
@@ -33,7 +33,7 @@ struct ShellOptions {
 class ShellBuilder {
  public:
   // The page command open_url, the link handling of every document and Application::openUrl.
-  void registerOpenUrl() { options_.openUrlFacility = true; }
+  void registerOpenUrl() { options_.openUrlRegistered = true; }
   void setInvokeHandler(InvokeHandler handler) { options_.invokeHandler = std::move(handler); }
   void setSetupHook(SetupHook hook) { options_.setupHook = std::move(hook); }
   // A start that must run on its own (under automation) only says that another one runs.
@@ -49,7 +49,7 @@ class ShellBuilder {
 
 class Application {
  public:
-  struct State;  // the platform's
+  struct State;  // defined by the toolkit code
 
   explicit Application(std::unique_ptr<State> state);
   ~Application();
@@ -59,7 +59,8 @@ class Application {
   const Manifest& manifest() const;
   // Creates the window and its web view and starts loading `settings.url`.
   std::optional<Error> createWindow(WindowSettings settings);
-  // Hands an address to the system's default handler; the result is the caller's to ignore.
+  // Hands an address to the desktop's default application for it; the result is the caller's to
+  // ignore.
   std::optional<Error> openUrl(std::string_view address);
   // Calls the setup hook once the loop runs, then serves the windows until the last has closed.
   void run();

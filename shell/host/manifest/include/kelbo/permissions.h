@@ -1,4 +1,4 @@
-// Which platform page commands a page may call.
+// Which of the built-in page commands a page may call.
 #pragma once
 
 #include <optional>
@@ -12,7 +12,8 @@ struct PlatformCommand {
   std::string_view name;
 };
 
-// The fixed set of 94 commands in ten groups, granted to window "main" on the shell's own origin.
+// The fixed set of 94 commands in ten groups, granted to window "main" on the local origin
+// (kelbo://localhost).
 class PermissionSet {
  public:
   static constexpr std::string_view grantedWindowLabel = "main";

@@ -21,7 +21,7 @@ namespace {
 
 ShellCommands shellCommandsFor(const ShellOptions& options, const HostEnvironment& environment) {
   ShellCommands commands;
-  if (options.openUrlFacility)
+  if (options.openUrlRegistered)
     commands.emplace("open_url", openUrlCommand(environment.openWithSystem));
   return commands;
 }
@@ -95,7 +95,7 @@ std::optional<Error> Application::createWindow(WindowSettings settings) {
   const gtk::WebViewParts parts{
       .context = state_->webContext.get(),
       .dispatch = state_->dispatch,
-      .linkHandling = state_->options.openUrlFacility,
+      .linkHandling = state_->options.openUrlRegistered,
       .extraScripts = state_->environment.extraScripts,
       .icon = state_->manifest.windowIcon,
       .hardwareAcceleration = state_->environment.hardwareAcceleration,

@@ -1,4 +1,4 @@
-// What an Application holds on GTK; visible to the platform's test support.
+// What an Application holds on GTK; visible to the GTK test support.
 #pragma once
 
 #include <glib.h>

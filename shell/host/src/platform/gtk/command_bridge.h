@@ -11,8 +11,8 @@
 
 namespace kelbo::gtk {
 
-// Adds the bridge's scripts to `contentManager` (before any other), with the open-URL facility's
-// link handling if `linkHandling`, and sends every call to `dispatch`, naming `windowLabel` and the
+// Adds the bridge's scripts to `contentManager` (before any other), with the link handling of
+// open_url if `linkHandling`, and sends every call to `dispatch`, naming `windowLabel` and the
 // address of the document `webView` last committed as its source. `dispatch` must outlive
 // `contentManager` and `webView`.
 void installCommandBridge(WebKitUserContentManager* contentManager, WebKitWebView* webView,
