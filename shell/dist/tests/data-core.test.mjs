@@ -231,6 +231,36 @@ describe('loading', () => {
     });
   }
 
+  test('a copy set aside earlier is never overwritten: the new one goes under the next free key', async () => {
+    const family = 'kelbo-time-tracker.unlesbar';
+    const cases = [
+      [{ [family]: 'first' }, family + '.2'],
+      [{ [family]: 'first', [family + '.2']: 'second' }, family + '.3'],
+      [{ [family + '.2']: 'second' }, family],
+    ];
+    for (const [earlier, next] of cases) {
+      const page = core({ storage: memoryStorage({ ...earlier, 'kelbo-time-tracker': '{broken' }) });
+      await page.run('load()');
+      page.run('save(true)');
+      for (const [key, text] of Object.entries(earlier)) assert.equal(page.storage.items.get(key), text, key);
+      assert.equal(page.storage.items.get(next), '{broken', next);
+    }
+  });
+
+  test('members stored as objects read as empty text and 0 without converting them', () => {
+    const page = core();
+    const cases = [
+      ['str({ toString: 1 })', ''],
+      ['str([1, 2])', ''],
+      ['str(0)', '0'],
+      ['esc({ toString: 1 })', ''],
+      ['num({ toString: 1, valueOf: 1 })', 0],
+      ['num([5])', 0],
+      ['num("7")', 7],
+    ];
+    for (const [code, expected] of cases) assert.equal(page.run(code), expected, code);
+  });
+
   test('settings null load as the default settings without setting anything aside', async () => {
     const page = stored({ settings: null, projects: [{ id: 'a' }] });
     await page.run('load()');

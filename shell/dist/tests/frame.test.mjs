@@ -58,6 +58,33 @@ describe('start-up', () => {
   });
 });
 
+// JSON cannot hold a function: such a "toString" or "valueOf" makes any conversion throw.
+describe('members of unexpected kinds', () => {
+  const odd = { toString: 1, valueOf: 1 };
+  const stored = stateDoc({
+    projects: [project('p', odd, odd, { rate: odd }), project('q', 'Kunde', 'Projekt', { rate: 80 })],
+    entries: [entry('e1', 'p', '2026-03-05T08:00:00', '2026-03-05T09:00:00', odd), entry('e2', 'q', '2026-03-05T09:00:00', '2026-03-05T09:30:00', 'Notiz')],
+    running: run('p', '2026-03-05T09:59:55', odd),
+    settings: { round: odd, vat: odd },
+  });
+
+  test('show as empty or 0 on every page and stay in the document', async () => {
+    const app = await openApp(shared, { stored });
+    const { page } = app;
+    for (const key of ['1', '2', '3', '4', '5']) {
+      await page.keyboard.press('Control+' + key);
+      assert.ok((await page.locator('#main .page').count()) > 0, 'page ' + key + ' rendered');
+    }
+    await page.keyboard.press('Control+1');
+    assert.match(await page.locator('#main').textContent(), /Projekt/);
+    assert.equal(await page.locator('#barLive span').textContent(), ' · 00:00:05');
+    await page.clock.runFor(250);
+    const kept = await storedDoc(page);
+    assert.deepEqual([kept.projects[0].name, kept.entries[0].note, kept.settings.round], [odd, odd, odd]);
+    await close(app);
+  });
+});
+
 describe('navigation', () => {
   test('clicks and Ctrl/Meta + digit switch pages, also from a field; Ctrl + 6 does nothing', async () => {
     const app = await openApp(shared, { stored: stateDoc() });
@@ -208,6 +235,30 @@ describe('storage failures', () => {
     await app.page.clock.runFor(250);
     assert.equal(await app.page.evaluate((key) => localStorage.getItem(key + '.unlesbar'), KEY), '{"projects": [');
     assert.equal((await storedDoc(app.page)).v, 1);
+    await close(app);
+  });
+});
+
+describe('unreadable stored text too large to copy', () => {
+  // More than half the origin's storage quota: the copy beside it cannot fit.
+  const huge = '{"projects": [' + 'x'.repeat(3_000_000);
+
+  test('stays where it is; a warning over the splash says so and stays', async () => {
+    const app = await openApp(shared, { stored: huge });
+    const { page } = app;
+    assert.equal(await page.locator('#splash').isVisible(), true);
+    await page.evaluate(() => dispatchEvent(new Event('pagehide')));
+    const toast = page.locator('#toast');
+    assert.equal(
+      await toast.textContent(),
+      'Gespeicherte Daten unlesbar und zu groß für eine Kopie – sie bleiben unverändert, Änderungen werden nicht gespeichert.',
+    );
+    const layers = await page.evaluate(() => ['#toast', '#splash'].map((id) => getComputedStyle(document.querySelector(id)).zIndex).map(Number));
+    assert.ok(layers[0] > layers[1], 'toast ' + layers[0] + ' over splash ' + layers[1]);
+    await page.clock.runFor(10000);
+    assert.equal(await toast.getAttribute('class'), 'toast on');
+    const kept = await page.evaluate((key) => [localStorage.getItem(key) === '{"projects": [' + 'x'.repeat(3_000_000), localStorage.length], KEY);
+    assert.deepEqual(kept, [true, 1]);
     await close(app);
   });
 });

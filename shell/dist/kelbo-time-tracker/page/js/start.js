@@ -1,6 +1,12 @@
 // Start-up: timers and skeleton wiring at once, the first page once the stored document is loaded.
 
-onSaveFailure = () => toast('Speichern fehlgeschlagen – bitte eine Sicherung erstellen.');
+onSaveFailure = (unreadableKept) =>
+  unreadableKept
+    ? toast('Gespeicherte Daten unlesbar und zu groß für eine Kopie – sie bleiben unverändert, Änderungen werden nicht gespeichert.', {
+        warning: true,
+        stays: true,
+      })
+    : toast('Speichern fehlgeschlagen – bitte eine Sicherung erstellen.', { warning: true });
 addEventListener('pagehide', () => save(true));
 setInterval(everySecond, 1000);
 setInterval(everyMinute, 60000);

@@ -2,9 +2,10 @@
 
 const HOUR = 3600000;
 
-// Numeric settings and rates: numeric text counts as its number, anything else as 0.
+// Numeric settings and rates: numeric text counts as its number, anything else as 0; a member stored
+// as an object is not converted at all (its own "valueOf" or "toString" may not be a function).
 function num(v) {
-  const n = Number(v);
+  const n = typeof v === 'object' ? 0 : Number(v);
   return Number.isFinite(n) ? n : 0;
 }
 

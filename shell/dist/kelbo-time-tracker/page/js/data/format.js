@@ -4,8 +4,10 @@
 const MON = ['Januar', 'Februar', 'März', 'April', 'Mai', 'Juni', 'Juli', 'August', 'September', 'Oktober', 'November', 'Dezember'];
 const WD = ['Sonntag', 'Montag', 'Dienstag', 'Mittwoch', 'Donnerstag', 'Freitag', 'Samstag'];
 
+// A member stored as an object (or list) is of the wrong kind: it shows as empty, and its own
+// "toString" never runs, which may not even be a function.
 function str(v) {
-  return v == null ? '' : String(v);
+  return v == null || typeof v === 'object' ? '' : String(v);
 }
 
 function esc(v) {

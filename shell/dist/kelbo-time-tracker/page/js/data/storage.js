@@ -1,7 +1,8 @@
 // The state document's round trip through local storage: one read at start, debounced writes after.
 
 const KEY = 'kelbo-time-tracker';
-// Stored text that the page cannot take as it stands is kept here instead of being overwritten.
+// Stored text that the page cannot take as it stands is kept here instead of being overwritten; a
+// later one goes beside it, under UNREADABLE_KEY + '.2', '.3' and so on.
 const UNREADABLE_KEY = KEY + '.unlesbar';
 const SAVE_DELAY = 250;
 
@@ -9,8 +10,9 @@ let loaded = false;
 let setAside = null;
 let saveTimer = null;
 let saveFailureReported = false;
-// Set by the interface: called once per run of failed writes, again only after a write succeeded.
-let onSaveFailure = () => {};
+// Set by the interface: called once per run of failed writes, again only after a write succeeded;
+// with true when the unreadable text could not be set aside and so was left where it is.
+let onSaveFailure = (unreadableKept) => {};
 
 async function load() {
   try {
@@ -53,20 +55,31 @@ function save(now) {
   else saveTimer = setTimeout(write, SAVE_DELAY);
 }
 
+// The first key of the family that holds nothing: a copy set aside earlier is never overwritten.
+function freeUnreadableKey() {
+  for (let n = 1; ; n++) {
+    const key = n === 1 ? UNREADABLE_KEY : UNREADABLE_KEY + '.' + n;
+    if (localStorage.getItem(key) === null) return key;
+  }
+}
+
 function write() {
   saveTimer = null;
   if (!loaded) return;
+  // Until its copy is made, the unreadable text under KEY is its only copy and is not written over.
+  let unreadableKept = setAside !== null;
   try {
     if (setAside !== null) {
-      localStorage.setItem(UNREADABLE_KEY, setAside);
+      localStorage.setItem(freeUnreadableKey(), setAside);
       setAside = null;
+      unreadableKept = false;
     }
     localStorage.setItem(KEY, JSON.stringify(S));
     saveFailureReported = false;
   } catch {
     if (!saveFailureReported) {
       saveFailureReported = true;
-      onSaveFailure();
+      onSaveFailure(unreadableKept);
     }
   }
 }

@@ -5,12 +5,15 @@ const FOCUS_DELAY = 30;
 
 let toastTimer = null;
 
-function toast(message) {
+// A warning about the user's data shows over the welcome splash too; one that `stays` is shown
+// until the next message.
+function toast(message, { warning = false, stays = false } = {}) {
   const el = $('#toast');
   el.textContent = message;
+  el.toggleAttribute('data-warning', warning);
   el.classList.add('on');
   clearTimeout(toastTimer);
-  toastTimer = setTimeout(() => el.classList.remove('on'), TOAST_MS);
+  if (!stays) toastTimer = setTimeout(() => el.classList.remove('on'), TOAST_MS);
 }
 
 function dialog(html, onMount) {
