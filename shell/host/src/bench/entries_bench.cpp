@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "clock.h"
 #include "contenders.h"
 #include "launched.h"
 #include "platform/gtk/graphics_probe.h"
@@ -33,12 +34,6 @@ constexpr auto timeout = 30s;
 constexpr int entriesNavX = 70, entriesNavY = 140;
 constexpr int weekX = 336, allX = 454, periodY = 148;
 
-long long epochMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 double pssMiB(pid_t root) { return sumMiB(processTree(root), "smaps_rollup", "Pss"); }
 
 // Clicks and returns the milliseconds until the screen first differs from before the click.
@@ -51,11 +46,6 @@ double clickUntilChanged(ScreenWatch& screen, int x, int y) {
     if (capture.grid != before) return static_cast<double>(capture.epochMs - clicked);
   }
   throw std::runtime_error("the click changed nothing on screen");
-}
-
-double median(std::vector<double> values) {
-  std::ranges::sort(values);
-  return values[values.size() / 2];
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "clock.h"
+
 namespace kelbo::bench {
 
 namespace {
@@ -20,12 +22,6 @@ constexpr int step = 4;
 constexpr int tolerance = 8;  // per channel, for dithering and text smoothing
 constexpr double drawnShare = 0.02;
 constexpr std::uint32_t pageBackground = 0x181818;
-
-long long epochMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 bool alike(std::uint32_t a, std::uint32_t b) {
   for (int shift : {0, 8, 16}) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "clock.h"
 #include "contenders.h"
 #include "launched.h"
 #include "platform/gtk/graphics_probe.h"
@@ -39,12 +40,6 @@ struct Measurement {
   double rssMiB = 0;
   double pssMiB = 0;
 };
-
-long long epochMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 Measurement measure(const Contender& contender, ScreenWatch& screen, bool splashExpected) {
   const Grid before = screen.capture().grid;
@@ -71,12 +66,6 @@ Measurement measure(const Contender& contender, ScreenWatch& screen, bool splash
   const auto tree = processTree(program.pid());
   return {static_cast<double>(rendered->epochMs - started), static_cast<double>(*shown - started),
           sumMiB(tree, "status", "VmRSS"), sumMiB(tree, "smaps_rollup", "Pss")};
-}
-
-double median(std::vector<double> values) {
-  std::ranges::sort(values);
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Scenario {
