@@ -1,9 +1,10 @@
-// Build-time tool: makes the served-file table from the served tree. Every file below the tree
-// becomes one entry: its path is "/" and the path below the tree, its data the file's bytes
-// brotli-compressed with the default window. Entries are written sorted by path, so the program
-// finds them by binary search and builds nothing at run time.
+// Build-time tool: makes a served-file table from served trees. Every file below a tree becomes one
+// entry: its path is "/" and the path below its tree, its data the file's bytes brotli-compressed
+// with the default window. Entries are written sorted by path, so the program finds them by binary
+// search and builds nothing at run time. The table is returned by `ServedFileTable <function>()`.
+// Further trees add files to the first (the tests' fixture pages); a path may come from one only.
 //
-// usage: generate_served_files <served tree> <output .cpp>
+// usage: generate_served_files <output .cpp> <function> <served tree>...
 
 #include <brotli/encode.h>
 
@@ -52,11 +53,21 @@ std::vector<std::uint8_t> compress(std::span<const std::uint8_t> plain) {
   return compressed;
 }
 
-std::string tableSource(const fs::path& root, const std::vector<fs::path>& files) {
-  std::vector<std::pair<std::string, fs::path>> entries;
-  for (const fs::path& file : files) entries.emplace_back(servedPath(root, file), file);
-  std::ranges::sort(entries);
+using Entries = std::vector<std::pair<std::string, fs::path>>;
 
+Entries entriesOf(const std::vector<fs::path>& roots) {
+  Entries entries;
+  for (const fs::path& root : roots) {
+    for (const fs::path& file : filesBelow(root))
+      entries.emplace_back(servedPath(root, file), file);
+  }
+  std::ranges::sort(entries);
+  const auto twice = std::ranges::adjacent_find(entries, {}, &Entries::value_type::first);
+  if (twice != entries.end()) throw std::runtime_error(twice->first + " is served from two trees");
+  return entries;
+}
+
+std::string tableSource(const Entries& entries, const std::string& function) {
   std::ostringstream out;
   out << "// Generated at build time by generate_served_files; edits are lost.\n"
          "#include <array>\n#include <cstdint>\n\n#include \"kelbo/served_files.h\"\n\n"
@@ -69,8 +80,8 @@ std::string tableSource(const fs::path& root, const std::vector<fs::path>& files
     out << "    ServedFile{" << cppStringLiteral(entries[i].first) << ", file" << i << "},\n";
   }
   out << "};\n\n}  // namespace\n\n"
-         "ServedFileTable embeddedServedFiles() { return ServedFileTable(entries); }\n\n"
-         "}  // namespace kelbo\n";
+      << "ServedFileTable " << function << "() { return ServedFileTable(entries); }\n\n"
+      << "}  // namespace kelbo\n";
   return out.str();
 }
 
@@ -87,13 +98,14 @@ void writeIfChanged(const fs::path& output, const std::string& source) {
 }  // namespace kelbo
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: generate_served_files <served tree> <output .cpp>\n";
+  if (argc < 4) {
+    std::cerr << "usage: generate_served_files <output .cpp> <function> <served tree>...\n";
     return 2;
   }
   try {
-    const fs::path root = fs::absolute(argv[1]);
-    kelbo::writeIfChanged(argv[2], kelbo::tableSource(root, kelbo::filesBelow(root)));
+    std::vector<fs::path> roots;
+    for (int tree = 3; tree < argc; ++tree) roots.push_back(fs::absolute(argv[tree]));
+    kelbo::writeIfChanged(argv[1], kelbo::tableSource(kelbo::entriesOf(roots), argv[2]));
   } catch (const std::exception& error) {
     std::cerr << "generate_served_files: " << error.what() << '\n';
     return 1;

@@ -4,20 +4,28 @@
 #include <utility>
 #include <variant>
 
-#include "app/command_table.h"
 #include "core/task_runtime.h"
 
 namespace kelbo {
 
 TestShell::TestShell(DataFolder dataFolder, std::string webRuntimeDirectory, SetupHook setupHook,
                      std::optional<HubBridge> hub) {
+  build(embeddedServedFiles(), systemCommands(hub ? std::move(*hub) : programHubBridge()),
+        dataFolder, std::move(webRuntimeDirectory), std::move(setupHook));
+}
+
+TestShell::TestShell(ServedFileTable files, CommandTable commands) {
+  build(files, std::move(commands), DataFolder::fresh, {}, setupMainWindow);
+}
+
+void TestShell::build(ServedFileTable files, CommandTable commands, DataFolder dataFolder,
+                      std::string webRuntimeDirectory, SetupHook setupHook) {
   ShellBuilder shell;
   shell.registerOpenUrl();
-  shell.setInvokeHandler(
-      routeCommands(systemCommands(hub ? std::move(*hub) : programHubBridge()), spawnTask));
+  shell.setInvokeHandler(routeCommands(std::move(commands), spawnTask));
   shell.setSetupHook(std::move(setupHook));
 
-  Manifest manifest = build_manifest(embeddedServedFiles());
+  Manifest manifest = build_manifest(files);
   HostEnvironment environment = machineHostEnvironment(manifest.product);
   if (dataFolder == DataFolder::fresh) {
     environment.dataDirectory = (folders_.path() / "data").string();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_table.h"
 #include "app/main_window.h"
 #include "core/kv_fetch_command.h"
 #include "core/shell.h"
@@ -34,6 +35,9 @@ class TestShell {
   explicit TestShell(DataFolder dataFolder = DataFolder::fresh,
                      std::string webRuntimeDirectory = {}, SetupHook setupHook = setupMainWindow,
                      std::optional<HubBridge> hub = std::nullopt);
+  // Serves `files` in place of the real table (fixture pages on the window's own origin) and routes
+  // page commands with `commands` (stand-ins for the system's own), in a fresh data folder.
+  TestShell(ServedFileTable files, CommandTable commands);
   ~TestShell();
 
   Application& app() { return *app_; }
@@ -45,6 +49,9 @@ class TestShell {
   std::filesystem::path downloads() const { return folders_.path() / "downloads"; }
 
  private:
+  void build(ServedFileTable files, CommandTable commands, DataFolder dataFolder,
+             std::string webRuntimeDirectory, SetupHook setupHook);
+
   TempFolder folders_;
   std::vector<std::string> opened_;
   std::unique_ptr<Application> app_;

@@ -213,6 +213,11 @@ void PageDriver::setShown(bool shown) const {
     gtk_widget_hide(window);
 }
 
+bool PageDriver::printsBackgrounds() const {
+  return webkit_settings_get_print_backgrounds(
+      webkit_web_view_get_settings(windowOf(app_, label_).webView()));
+}
+
 void PageDriver::close() const { gtk_window_close(windowOf(app_, label_).window()); }
 
 bool PageDriver::isOpen() const { return app_.platformState().windows.contains(label_); }

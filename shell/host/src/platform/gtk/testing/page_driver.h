@@ -59,6 +59,8 @@ class PageDriver {
   bool canGoBack() const;
   // Hides or shows the window, as minimising and restoring it do.
   void setShown(bool shown) const;
+  // Whether printing the page also prints its backgrounds.
+  bool printsBackgrounds() const;
   // What a click on the window's close box does.
   void close() const;
   bool isOpen() const;
