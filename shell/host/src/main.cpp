@@ -6,6 +6,7 @@
 #include "app/command_table.h"
 #include "app/main_window.h"
 #include "app/own_thread.h"
+#include "core/launch_mode.h"
 #include "core/shell.h"
 #include "core/startup_failure.h"
 #include "core/task_runtime.h"
@@ -17,12 +18,18 @@ constexpr std::size_t manifestStackBytes = 8 * 1024 * 1024;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const kelbo::LaunchMode mode = kelbo::launchModeFrom(argc, argv);
   kelbo::ShellBuilder shell;
   shell.registerOpenUrl();
   shell.setInvokeHandler(
       kelbo::routeCommands(kelbo::systemCommands(kelbo::programHubBridge()), kelbo::spawnTask));
   shell.setSetupHook(kelbo::setupMainWindow);
+  if (mode.automation) {
+    // A test's own program on the data folder its environment names.
+    shell.neverHandOver();
+    shell.allowAutomation();
+  }
 
   std::optional<kelbo::Manifest> manifest;
   const auto threadError =

@@ -28,6 +28,8 @@ struct ShellOptions {
   SetupHook setupHook;
   // A second start on the same data folder brings the running program's window to the front.
   bool handOverToRunning = true;
+  // The engine's WebDriver may drive the main window (a test-only start).
+  bool automation = false;
 };
 
 class ShellBuilder {
@@ -38,6 +40,8 @@ class ShellBuilder {
   void setSetupHook(SetupHook hook) { options_.setupHook = std::move(hook); }
   // A start that must run on its own (under automation) only says that another one runs.
   void neverHandOver() { options_.handOverToRunning = false; }
+  // Lets the engine's WebDriver drive the main window; nothing of it is active otherwise.
+  void allowAutomation() { options_.automation = true; }
 
   // With the default host environment.
   Result<std::unique_ptr<Application>> build(Manifest manifest) &&;

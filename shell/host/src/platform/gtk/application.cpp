@@ -10,6 +10,7 @@
 #include "core/window_address.h"
 #include "kelbo/build_settings.h"
 #include "platform/gtk/application_state.h"
+#include "platform/gtk/automation.h"
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/local_scheme.h"
 #include "platform/gtk/shutdown_signals.h"
@@ -67,6 +68,12 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
     for (auto& [label, window] : *windows) gtk_window_present(window->window());
   });
   gtk::registerLocalScheme(state->webContext.get(), settings::localScheme, state->manifest.files);
+  if (state->options.automation) {
+    gtk::allowAutomation(state->webContext.get(), state->manifest.product,
+                         [windows = &state->windows]() -> WebKitWebView* {
+                           return windows->empty() ? nullptr : windows->begin()->second->webView();
+                         });
+  }
   gtk::saveDownloadsIn(state->webContext.get(), state->environment.downloadDirectory);
   return std::make_unique<Application>(std::move(state));
 }
@@ -99,6 +106,7 @@ std::optional<Error> Application::createWindow(WindowSettings settings) {
       .extraScripts = state_->environment.extraScripts,
       .icon = state_->manifest.windowIcon,
       .hardwareAcceleration = state_->environment.hardwareAcceleration,
+      .controlledByAutomation = state_->options.automation,
   };
   state_->windows[label] =
       std::make_unique<gtk::WebWindow>(std::move(settings), parts, address, [this, label] {

@@ -63,9 +63,9 @@ void shapeWindow(GtkWindow* window, const WindowSettings& settings,
 // Returns a reference of the caller's own, besides the one the window will take.
 WebKitWebView* newWebView(const WindowSettings& settings, const WebViewParts& parts) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  auto* view = WEBKIT_WEB_VIEW(
-      g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", parts.context,
-                                     "user-content-manager", content, nullptr)));
+  auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", parts.context, "user-content-manager",
+                   content, "is-controlled-by-automation", parts.controlledByAutomation, nullptr)));
   // The shell's own scripts go in first, so they run before the window's.
   installCommandBridge(content, view, settings.label, parts.dispatch, parts.linkHandling);
   for (const InitScript& script : settings.init_script)

@@ -25,6 +25,7 @@ struct WebViewParts {
   const std::vector<InitScript>& extraScripts;
   const std::optional<Icon>& icon;
   HardwareAcceleration hardwareAcceleration;
+  bool controlledByAutomation;
 };
 
 class WebWindow {
