@@ -49,14 +49,13 @@ TEST(WebProcess, ADeadPageIsLoadedAgainAndASecondDeathSoonAfterEndsWithAMessage)
   TestShell shell;
   const auto page = shell.openMainWindow();
   page.waitFor(trackerShown);
+  // A project added to the document the first start stored.
+  page.waitFor("localStorage.getItem('kelbo-time-tracker') !== null");
   page.run(R"js(
-    localStorage.setItem('kelbo-time-tracker', JSON.stringify({
-      v: 1,
-      projects: [{ id: 'p1', kunde: 'Kunde', name: 'Gerettet', rate: 80, archived: false, color: '#B49CE0', created: Date.now() }],
-      entries: [],
-      running: null,
-      settings: { person: '', firma: '', round: 0, vat: 19, view: 'projects', welcomed: true, lastPid: 'p1' },
-    }));
+    const stored = JSON.parse(localStorage.getItem('kelbo-time-tracker'));
+    stored.projects.push({ id: 'p1', kunde: 'Kunde', name: 'Gerettet', rate: 80, archived: false, color: '#B49CE0', created: 0 });
+    Object.assign(stored.settings, { view: 'projekte', welcomed: true });
+    localStorage.setItem('kelbo-time-tracker', JSON.stringify(stored));
     window.__beforeTheDeath = true;)js");
 
   killThePagesProcess();
