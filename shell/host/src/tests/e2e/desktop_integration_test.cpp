@@ -431,7 +431,10 @@ TEST_F(TrackerPage, TheLogoOpensTheMakersSiteOnceUnseenByThePage) {
   EXPECT_EQ(page.address(), "kelbo://localhost/kelbo-time-tracker/index.html");
 }
 
-TEST_F(TrackerPage, PrintsWithoutBackgrounds) { EXPECT_FALSE(page.printsBackgrounds()); }
+TEST_F(TrackerPage, PrintsWithoutBackgroundsAndAllowsNoAutomation) {
+  EXPECT_FALSE(page.printsBackgrounds());
+  EXPECT_FALSE(page.automationActive());
+}
 
 }  // namespace
 }  // namespace kelbo

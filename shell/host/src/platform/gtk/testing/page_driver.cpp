@@ -218,6 +218,12 @@ bool PageDriver::printsBackgrounds() const {
       webkit_web_view_get_settings(windowOf(app_, label_).webView()));
 }
 
+bool PageDriver::automationActive() const {
+  WebKitWebView* view = windowOf(app_, label_).webView();
+  return webkit_web_context_is_automation_allowed(webkit_web_view_get_context(view)) ||
+         webkit_web_view_is_controlled_by_automation(view);
+}
+
 void PageDriver::close() const { gtk_window_close(windowOf(app_, label_).window()); }
 
 bool PageDriver::isOpen() const { return app_.platformState().windows.contains(label_); }

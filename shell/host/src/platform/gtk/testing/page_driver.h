@@ -61,6 +61,8 @@ class PageDriver {
   void setShown(bool shown) const;
   // Whether printing the page also prints its backgrounds.
   bool printsBackgrounds() const;
+  // Whether the engine's WebDriver may drive the window or already does.
+  bool automationActive() const;
   // What a click on the window's close box does.
   void close() const;
   bool isOpen() const;
