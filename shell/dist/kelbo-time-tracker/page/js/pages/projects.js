@@ -20,6 +20,9 @@ function projectsHTML() {
 
 function projectCard(p, entries) {
   const rate = num(p.rate);
+  // Every entry here is at this project's rate: the net amount follows from the summed time,
+  // without looking the project up once per entry.
+  const time = sum(entries, dur);
   const stat = (caption, value) => '<div><small>' + caption + '</small><b>' + value + '</b></div>';
   return (
     '<div class="card pc' + (p.archived ? ' arch' : '') + '">' +
@@ -29,8 +32,8 @@ function projectCard(p, entries) {
     '<h3>' + esc(p.name) + '</h3>' +
     '<div class="st">' +
     stat('Stundensatz', rate ? eur(rate) : '—') +
-    stat('Erfasst', hm(sum(entries, dur)) + ' h') +
-    stat('Netto', rate ? eur(sum(entries, amount)) : '—') +
+    stat('Erfasst', hm(time) + ' h') +
+    stat('Netto', rate ? eur((time / HOUR) * rate) : '—') +
     '</div></div>'
   );
 }
