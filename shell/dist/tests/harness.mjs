@@ -118,8 +118,9 @@ export async function openApp(shared, { at = '2026-03-05T10:00:00', stored, cont
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
-  // Installed a second early: pausing at the very install time races with the real clock.
-  await page.clock.install({ time: new Date(at).getTime() - 1000 });
+  // Installed a minute early: the real clock runs on between install and pause, the more so on a
+  // busy machine, and pausing at a time already past fails.
+  await page.clock.install({ time: new Date(at).getTime() - 60_000 });
   await page.clock.pauseAt(at);
   if (stored !== undefined) {
     await page.goto(shared.origin + '/blank');

@@ -47,16 +47,17 @@ constexpr std::string_view storedProject =
 
 TEST(WebProcess, ADeadPageIsLoadedAgainAndASecondDeathSoonAfterEndsWithAMessage) {
   TestShell shell;
-  const auto page = shell.openMainWindow();
+  // Stored before the first page reads it, and only then: the page itself keeps it from there on,
+  // so no write of the page can race with one of the test's.
+  const InitScript firstDocument{R"js(
+    if (localStorage.getItem('kelbo-time-tracker') === null)
+      localStorage.setItem('kelbo-time-tracker', JSON.stringify({ v: 1,
+        projects: [{ id: 'p1', kunde: 'Kunde', name: 'Gerettet', rate: 80, archived: false, color: '#B49CE0', created: 0 }],
+        entries: [], running: null, settings: { view: 'projekte', welcomed: true } }));)js",
+                                 true};
+  const auto page = shell.openMainWindow({firstDocument});
   page.waitFor(trackerShown);
-  // A project added to the document the first start stored.
-  page.waitFor("localStorage.getItem('kelbo-time-tracker') !== null");
-  page.run(R"js(
-    const stored = JSON.parse(localStorage.getItem('kelbo-time-tracker'));
-    stored.projects.push({ id: 'p1', kunde: 'Kunde', name: 'Gerettet', rate: 80, archived: false, color: '#B49CE0', created: 0 });
-    Object.assign(stored.settings, { view: 'projekte', welcomed: true });
-    localStorage.setItem('kelbo-time-tracker', JSON.stringify(stored));
-    window.__beforeTheDeath = true;)js");
+  page.run("window.__beforeTheDeath = true;");
 
   killThePagesProcess();
   // No script is sent to the page while it dies.
