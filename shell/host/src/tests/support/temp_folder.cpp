@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace kelbo {
 
@@ -12,6 +13,14 @@ TempFolder::TempFolder() {
   path_ = pattern;
 }
 
-TempFolder::~TempFolder() { std::filesystem::remove_all(path_); }
+// The web view's helper processes may still add or drop a file (a storage journal) while the folder
+// is removed; a walk that trips over one is repeated, and a destructor never throws.
+TempFolder::~TempFolder() {
+  std::error_code error;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::filesystem::remove_all(path_, error);
+    if (!error) return;
+  }
+}
 
 }  // namespace kelbo
