@@ -39,10 +39,20 @@ async function call(method, route, body) {
 const inSession = (method, route, body) => call(method, `/session/${session}${route}`, body);
 const run = (script, ...args) => inSession('POST', '/execute/sync', { script, args });
 
+// A script sent while the page is being replaced (the root's forward, a reload) fails with "no such
+// frame"; that counts as not yet.
 async function until(condition, what, timeout = 10000) {
   const end = Date.now() + timeout;
-  while (!(await run(`return Boolean(${condition})`))) {
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+  for (let lastError = null; ; ) {
+    try {
+      if (await run(`return Boolean(${condition})`)) return;
+    } catch (error) {
+      lastError = error;
+    }
+    if (Date.now() > end) {
+      const shownError = await run("return document.querySelector('#eE')?.textContent || ''").catch(() => '');
+      throw new Error(`timed out waiting for ${what}` + (lastError ? `: ${lastError.message}` : '') + (shownError ? ` (dialog says "${shownError}")` : ''));
+    }
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
