@@ -7,22 +7,14 @@
 
 #include <stdexcept>
 
+#include "exec_arguments.h"
 #include "process_tree.h"
 
 extern char** environ;
 
 namespace kelbo::bench {
 
-namespace {
-
-std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Launched::Launched(std::vector<std::string> command, std::vector<std::string> environment) {
   int pipeEnds[2];
@@ -32,8 +24,9 @@ Launched::Launched(std::vector<std::string> command, std::vector<std::string> en
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  const int status = posix_spawn(&pid_, command.front().c_str(), &actions, nullptr,
-                                 pointersTo(command).data(), pointersTo(environment).data());
+  const int status =
+      posix_spawn(&pid_, command.front().c_str(), &actions, nullptr, execPointersTo(command).data(),
+                  execPointersTo(environment).data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   readEnd_ = pipeEnds[0];

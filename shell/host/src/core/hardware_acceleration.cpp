@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "core/ascii_case.h"
 
 namespace kelbo {
 
@@ -15,12 +16,6 @@ constexpr std::array nonRenderingDrivers{"vgem", "vkms", "udl", "evdi"};
 constexpr std::array softwareRendererNames{
     "llvmpipe", "softpipe", "swrast", "lavapipe", "software rasterizer", "software renderer"};
 
-std::string lowered(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 bool canRender(const std::string& driver) {
   return !driver.empty() && std::ranges::none_of(nonRenderingDrivers, [&](std::string_view name) {
     return driver == name;
@@ -30,7 +25,7 @@ bool canRender(const std::string& driver) {
 }  // namespace
 
 bool isSoftwareRenderer(std::string_view renderer) {
-  const std::string lower = lowered(renderer);
+  const std::string lower = asciiLowerCase(renderer);
   return std::ranges::any_of(softwareRendererNames, [&](std::string_view name) {
     return lower.find(name) != std::string::npos;
   });

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "exec_arguments.h"
+
 extern char** environ;
 
 namespace kelbo {
@@ -27,13 +29,6 @@ std::vector<std::string> changedEnvironment(const EnvironmentChanges& changes) {
   return variables;
 }
 
-std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
@@ -49,7 +44,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
   std::vector<std::string> environmentTexts = changedEnvironment(changes);
   const int status =
       posix_spawn(&pid_, argumentTexts.front().c_str(), &actions, nullptr,
-                  pointersTo(argumentTexts).data(), pointersTo(environmentTexts).data());
+                  execPointersTo(argumentTexts).data(), execPointersTo(environmentTexts).data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   errorPipe_ = pipeEnds[0];
