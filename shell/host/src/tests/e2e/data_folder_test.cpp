@@ -24,10 +24,15 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view identifier = "example.quorvane.kelbo-time-tracker";
 
+// True as soon as `done` is; a condition that holds for a moment only (a window being mapped) is
+// not asked a second time.
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds timeout = 60s) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
-  return done();
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
 }
 
 // Whether the process shows a window (its message dialog, or its main window); GTK keeps a hidden
