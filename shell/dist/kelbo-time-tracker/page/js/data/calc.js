@@ -9,16 +9,26 @@ function num(v) {
   return Number.isFinite(n) ? n : 0;
 }
 
-function dur(e) {
+// The rounding step in ms; 0 rounds nothing.
+function roundStep() {
+  return num(S.settings.round) * 60000;
+}
+
+// Loops over many entries read the step once and pass it in.
+function dur(e, step = roundStep()) {
   const raw = Math.max(0, (e.end || Date.now()) - e.start);
-  const step = num(S.settings.round) * 60000;
   if (!step || !e.end) return raw;
   return Math.ceil(raw / step) * step;
 }
 
 function amount(e) {
   const p = proj(e.pid);
-  return p ? (dur(e) / HOUR) * num(p.rate) : 0;
+  return p ? netOf(dur(e), num(p.rate)) : 0;
+}
+
+// The net amount of a duration at an hourly rate.
+function netOf(ms, rate) {
+  return (ms / HOUR) * rate;
 }
 
 // Money is only worked out for a rate that is not 0.

@@ -1,10 +1,9 @@
 // The projects page: one card per project with its totals, and the way into the project dialog.
 
 function projectsHTML() {
-  const projects = usableProjects().sort(
-    (a, b) => !!a.archived - !!b.archived || byGerman(str(a.kunde), str(b.kunde)) || byGerman(str(a.name), str(b.name)),
-  );
-  const entriesByProject = groupBy(usableEntries(), (e) => e.pid);
+  const projects = usableProjects();
+  const totals = projectTotals(projects);
+  projects.sort((a, b) => !!a.archived - !!b.archived || byGerman(str(a.kunde), str(b.kunde)) || byGerman(str(a.name), str(b.name)));
   const head =
     '<div class="ph"><div class="t"><small>Kunden, Projekte und Stundensätze</small><h1>projekte</h1></div>' +
     '<button id="pAdd" class="btn w">' + I.plus + 'Neues Projekt</button></div>';
@@ -15,14 +14,28 @@ function projectsHTML() {
       '<div style="text-align:center;margin-bottom:10px"><button id="pAdd2" class="btn w">' + I.plus + 'Erstes Projekt anlegen</button></div></div>'
     );
   }
-  return head + '<div class="pgrid">' + projects.map((p) => projectCard(p, entriesByProject.get(p.id) || [])).join('') + '</div>';
+  return head + '<div class="pgrid">' + projects.map((p) => projectCard(p, totals.get(p.id))).join('') + '</div>';
 }
 
-function projectCard(p, entries) {
+// Time and net amount of each project's finished entries, added up entry by entry in stored order,
+// in one pass over all entries. An id that several projects share counts at the first one's rate, as
+// everywhere else.
+function projectTotals(projects) {
+  const totals = new Map();
+  for (const p of projects) if (!totals.has(p.id)) totals.set(p.id, { time: 0, net: 0, rate: num(p.rate) });
+  const step = roundStep();
+  for (const e of usableEntries()) {
+    const total = totals.get(e.pid);
+    if (!total) continue;
+    const ms = dur(e, step);
+    total.time += ms;
+    total.net += netOf(ms, total.rate);
+  }
+  return totals;
+}
+
+function projectCard(p, { time, net }) {
   const rate = num(p.rate);
-  // Every entry here is at this project's rate: the net amount follows from the summed time,
-  // without looking the project up once per entry.
-  const time = sum(entries, dur);
   const stat = (caption, value) => '<div><small>' + caption + '</small><b>' + value + '</b></div>';
   return (
     '<div class="card pc' + (p.archived ? ' arch' : '') + '">' +
@@ -33,7 +46,7 @@ function projectCard(p, entries) {
     '<div class="st">' +
     stat('Stundensatz', rate ? eur(rate) : '—') +
     stat('Erfasst', hm(time) + ' h') +
-    stat('Netto', rate ? eur((time / HOUR) * rate) : '—') +
+    stat('Netto', rate ? eur(net) : '—') +
     '</div></div>'
   );
 }

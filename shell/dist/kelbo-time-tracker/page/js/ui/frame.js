@@ -11,12 +11,14 @@ function $(selector, root = document) {
 }
 
 function go(key) {
+  // Scrolled to the top while the shown page is still laid out, so that the new page needs no layout
+  // before its frame, and a long list is drawn from its top.
+  $('#main').scrollTop = 0;
   view = key;
   S.settings.view = key;
   save();
   for (const button of document.querySelectorAll('#nav button')) button.classList.toggle('on', button.dataset.p === key);
   render();
-  $('#main').scrollTop = 0;
 }
 
 function render() {
