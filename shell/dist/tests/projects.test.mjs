@@ -142,6 +142,52 @@ describe('projects page', () => {
     await close(app);
   });
 
+  test('totals follow every change of the entries; malformed stored records count nowhere', async () => {
+    const malformed = [null, 'text', [1], { id: 'm1', pid: 'a', start: '1', end: t('2026-03-04T10:00:00') },
+      { id: 'm2', pid: 'a', start: t('2026-03-04T09:00:00'), end: null }, { id: 3, pid: 'a', start: 0, end: 3600000 }];
+    const app = await openApp(shared, {
+      stored: stateDoc({
+        settings: { view: 'projekte', lastPid: 'a' },
+        projects: [project('a', 'Kunde', 'Alpha', { rate: 60 })],
+        entries: [...malformed, entry('e1', 'a', '2026-03-04T09:00:00', '2026-03-04T10:00:00')],
+      }),
+    });
+    const { page } = app;
+    const totals = async () => {
+      await toProjects(page);
+      return (await cards(page))[0].slice(3, 5);
+    };
+    const toEntries = () => page.click('#nav button[data-p="eintraege"]');
+    assert.deepEqual(await totals(), ['1:00 h', '60,00 €']);
+
+    await toEntries();
+    await page.click('#eAdd');
+    await page.fill('#eD', '2026-03-05');
+    await page.fill('#eF', '08:00');
+    await page.fill('#eT', '08:30');
+    await page.click('#eS');
+    assert.deepEqual(await totals(), ['1:30 h', '90,00 €'], 'added');
+
+    await toEntries();
+    await page.click('#main [data-edit="e1"]');
+    await page.fill('#eT', '11:00');
+    await page.click('#eS');
+    assert.deepEqual(await totals(), ['2:30 h', '150,00 €'], 'edited');
+
+    await toEntries();
+    await page.click('#main [data-del="e1"]');
+    await page.click('.ov [data-ok]');
+    assert.deepEqual(await totals(), ['0:30 h', '30,00 €'], 'deleted');
+
+    await page.click('#nav button[data-p="einstellungen"]');
+    const backup = { projects: [project('a', 'Kunde', 'Alpha', { rate: 60 })], entries: [null, entry('b1', 'a', '2026-03-02T09:00:00', '2026-03-02T12:00:00')] };
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#bImp')]);
+    await chooser.setFiles({ name: 'sicherung.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(backup)) });
+    await page.click('.ov [data-ok]');
+    assert.deepEqual(await totals(), ['3:00 h', '180,00 €'], 'backup loaded');
+    await close(app);
+  });
+
   test('no projects: the empty-state card leads into the dialog', async () => {
     const app = await openApp(shared, { stored: stateDoc({ settings: { view: 'projekte' } }) });
     const { page } = app;

@@ -43,8 +43,21 @@ function usableProjects() {
   return S.projects.filter(isProject);
 }
 
+// The well-formed entries, shared by every view until the entries change. Entries are only ever
+// appended, removed, or replaced as a whole list (a restore); so the list itself, its length and its
+// last record tell a changed list from the one filtered before. An entry edited in place is the same
+// record in both, and the page only writes well-formed values. Callers share the list: they never
+// change it, only make new lists from it.
+let usableCache = { list: null, length: 0, last: undefined, entries: [] };
+
 function usableEntries() {
-  return S.entries.filter(isEntry);
+  const list = S.entries;
+  const last = list[list.length - 1];
+  const cache = usableCache;
+  if (cache.list !== list || cache.length !== list.length || cache.last !== last) {
+    usableCache = { list, length: list.length, last, entries: list.filter(isEntry) };
+  }
+  return usableCache.entries;
 }
 
 // The run in progress, or null when there is none or it has the wrong shape.
