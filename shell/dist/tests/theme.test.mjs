@@ -189,6 +189,22 @@ describe('sparks on the main button', () => {
       await close(app);
     });
   }
+
+  // Each frame wipes only where the last one drew: a spark that moved or died leaves no trace.
+  test('once the last spark has died, the canvas is clear again', async () => {
+    const app = await openApp(shared, { stored: stateDoc() });
+    const { page } = app;
+    await page.locator('#tBtn').click();
+    await page.clock.runFor(300);
+    assert.ok((await litPixels(page)) > 0, 'burst and ambient sparks');
+    // From here no ambient spark is added; the longest-lived ones fade within 167 frames.
+    await page.evaluate(() => {
+      Math.random = () => 0.99;
+    });
+    await page.clock.runFor(4000);
+    assert.equal(await litPixels(page), 0);
+    await close(app);
+  });
 });
 
 describe('logo flip', () => {

@@ -75,8 +75,11 @@ function magic(button) {
   const ratio = Math.min(devicePixelRatio || 1, 2);
   let w = 0;
   let h = 0;
+  // The box around what the last frame drew, in CSS pixels; null when the canvas is clear.
+  let drawn = null;
   // Drawing happens in CSS pixels on a bitmap of device pixels.
   const fit = () => {
+    drawn = null;
     w = canvas.clientWidth;
     h = canvas.clientHeight;
     canvas.width = w * ratio;
@@ -99,7 +102,13 @@ function magic(button) {
       document.addEventListener('visibilitychange', () => requestAnimationFrame(frame), { once: true });
       return;
     }
-    ctx.clearRect(0, 0, w, h);
+    // Only the box of the last frame is cleared, and only the box of this one is drawn: the engine
+    // repaints the part of the page under what changed, so a smaller box is a cheaper frame.
+    if (drawn) ctx.clearRect(drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
+    let left = Infinity;
+    let top = Infinity;
+    let right = -Infinity;
+    let bottom = -Infinity;
     if (sparks.length < AMBIENT_LIMIT && Math.random() < 0.3) sparks.push(ambientSpark(w, h));
     for (let i = sparks.length - 1; i >= 0; i--) {
       const s = sparks[i];
@@ -114,9 +123,19 @@ function magic(button) {
       ctx.globalAlpha = s.life * 0.9;
       const sprite = glowSprite(SPARK_COLOURS[Math.random() < 0.5 ? 0 : 1], s.r, ratio);
       const size = sprite.width / ratio;
-      ctx.drawImage(sprite, s.x - size / 2, s.y - size / 2, size, size);
+      const x = s.x - size / 2;
+      const y = s.y - size / 2;
+      ctx.drawImage(sprite, x, y, size, size);
+      left = Math.min(left, x);
+      top = Math.min(top, y);
+      right = Math.max(right, x + size);
+      bottom = Math.max(bottom, y + size);
     }
     ctx.globalAlpha = 1;
+    // Whole pixels and one more around them: a dot between pixels tints its neighbours.
+    drawn = left < right
+      ? { left: Math.floor(left) - 1, top: Math.floor(top) - 1, right: Math.ceil(right) + 1, bottom: Math.ceil(bottom) + 1 }
+      : null;
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
