@@ -87,4 +87,16 @@ bool showsPage(const Grid& before, const Grid& capture) {
   return static_cast<double>(drawn) >= drawnShare * static_cast<double>(capture.size());
 }
 
+bool differsIn(const Grid& before, const Grid& capture, int width, const Area& area) {
+  const int columns = (width + step - 1) / step;
+  const auto first = [](int pixel) { return (pixel + step - 1) / step; };
+  for (int row = first(area.top); row < first(area.bottom); ++row) {
+    for (int column = first(area.left); column < first(area.right); ++column) {
+      const auto at = static_cast<std::size_t>(row * columns + column);
+      if (before.at(at) != capture.at(at)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace kelbo::bench

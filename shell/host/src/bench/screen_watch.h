@@ -37,4 +37,12 @@ class ScreenWatch {
 // page whose background is drawn and nothing on it yet.
 bool showsPage(const Grid& before, const Grid& capture);
 
+// A rectangle of the watched part of the screen, in pixels, right and bottom excluded.
+struct Area {
+  int left, top, right, bottom;
+};
+
+// Whether any sample inside `area` differs between two captures of a watch `width` pixels wide.
+bool differsIn(const Grid& before, const Grid& capture, int width, const Area& area);
+
 }  // namespace kelbo::bench

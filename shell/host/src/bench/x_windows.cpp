@@ -53,6 +53,13 @@ int hideWindowsOf(const std::vector<pid_t>& processes) {
   return hidden;
 }
 
+void movePointerTo(int x, int y) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) throw std::runtime_error("no X display");
+  XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+  XCloseDisplay(display);
+}
+
 void clickAt(int x, int y) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) throw std::runtime_error("no X display");

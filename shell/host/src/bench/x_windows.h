@@ -11,6 +11,9 @@ namespace kelbo::bench {
 // when a window is minimised; returns how many there were.
 int hideWindowsOf(const std::vector<pid_t>& processes);
 
+// The pointer moved to a point of the screen, sent as real input through XTest.
+void movePointerTo(int x, int y);
+
 // A click of the left button at a point of the screen, sent as real input through XTest.
 void clickAt(int x, int y);
 
