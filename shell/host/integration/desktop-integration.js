@@ -139,7 +139,9 @@
     [/\u00b7 macOS \u00b7 Windows/g, '\u00b7 Windows'],
     [/^(\s*)(Web|Browser|macOS) \u00b7 (\d+\.\d+(\.\d+)?)(\s*)$/, '$1Windows \u00b7 ' + VERSION + '$5'],
     [/Browser-Version/g, 'Windows-Version'],
-    [/\s*[^.!?\n]*Mac-App[^.!?\n]*[.!?]/g, ''],
+    // Tried from every position, this pattern costs tens of milliseconds on a page's long inline
+    // script; a text without its word cannot match, so such a text is not searched.
+    [/\s*[^.!?\n]*Mac-App[^.!?\n]*[.!?]/g, '', 'Mac-App'],
   ];
 
   const desktop = () => {
@@ -155,7 +157,10 @@
     const fix = (node) => {
       const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
       for (let text = walker.nextNode(); text; text = walker.nextNode()) {
-        const rewritten = REWRITES.reduce((result, [pattern, by]) => result.replace(pattern, by), text.nodeValue);
+        const rewritten = REWRITES.reduce(
+          (result, [pattern, by, word]) => (word && !result.includes(word) ? result : result.replace(pattern, by)),
+          text.nodeValue,
+        );
         if (rewritten !== text.nodeValue) text.nodeValue = rewritten;
       }
     };

@@ -12,6 +12,7 @@
 #include "platform/gtk/application_state.h"
 #include "platform/gtk/automation.h"
 #include "platform/gtk/downloads.h"
+#include "platform/gtk/gpu_buffers.h"
 #include "platform/gtk/local_scheme.h"
 #include "platform/gtk/shutdown_signals.h"
 #include "platform/gtk/web_runtime.h"
@@ -40,14 +41,24 @@ gtk::GObjectPtr<WebKitWebContext> newWebContext(const HostEnvironment& environme
 
 Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
                                                          HostEnvironment environment) && {
+  if (environment.hardwareAcceleration == HardwareAcceleration::off)
+    gtk::drawWithoutSharedBuffers();
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return Error{std::string("GTK could not be initialised: cannot open display '") +
                  (display ? display : "") + "'"};
   }
   // The page is dark; GTK's own popups and dialogs (select lists, suggestions, file choosers,
-  // printing) follow it.
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  // printing) follow it. Switching restyles the whole toolkit (some 30 ms), so it waits until the
+  // window's page is on its way, while the web process starts.
+  g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer) {
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE,
+                     nullptr);
+        return G_SOURCE_REMOVE;
+      },
+      nullptr, nullptr);
   // Before the web view can read or write anything of the user's data.
   auto folderClaim =
       gtk::claimDataFolder(environment.dataDirectory, manifest.product, options_.handOverToRunning);

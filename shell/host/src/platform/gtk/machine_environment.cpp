@@ -5,6 +5,7 @@
 
 #include "core/host_environment.h"
 #include "core/xdg_folders.h"
+#include "platform/gtk/gpu_buffers.h"
 #include "platform/gtk/graphics_probe.h"
 
 namespace kelbo {
@@ -12,8 +13,12 @@ namespace kelbo {
 namespace {
 
 std::optional<Error> launchDefaultHandler(const std::string& address) {
+  GAppLaunchContext* launch = g_app_launch_context_new();
+  gtk::clearOwnDrawingSetting(launch);
   GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) return std::nullopt;
+  const bool launched = g_app_info_launch_default_for_uri(address.c_str(), launch, &error);
+  g_object_unref(launch);
+  if (launched) return std::nullopt;
   Error failure{error->message};
   g_error_free(error);
   return failure;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "first_render_probe.h"
+#include "platform/gtk/gpu_buffers.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <address of the page> on|off [stored document]\n", argv[0]);
     return 2;
   }
+  const bool composited = std::string(argv[2]) == "on";
+  // Draws as the program does with the same choice.
+  if (!composited) kelbo::gtk::drawWithoutSharedBuffers();
   gtk_init(nullptr, nullptr);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
@@ -57,8 +61,8 @@ int main(int argc, char** argv) {
   g_object_unref(content);
   webkit_settings_set_hardware_acceleration_policy(
       webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-      std::string(argv[2]) == "on" ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
-                                   : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+      composited ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                 : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
