@@ -42,7 +42,7 @@ function tick() {
   const money = $('#tMoney');
   if (money) {
     const rate = p ? num(p.rate) : 0;
-    money.textContent = rate ? eur((elapsed / HOUR) * rate) + ' netto bisher' : '';
+    money.textContent = rate ? eur(netOf(elapsed, rate)) + ' netto bisher' : '';
   }
   if (r) $('#barLive span').textContent = (p ? str(p.name) : '') + ' · ' + hms(elapsed);
 }
