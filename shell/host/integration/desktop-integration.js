@@ -125,24 +125,28 @@
     '@keyframes qvshowB{0%,74.9%{opacity:0}75%,100%{opacity:1}}',
   ].join('');
 
-  // Browser and macOS wording in shown text, rewritten for the desktop program, in this order.
+  // Browser and macOS wording in shown text, rewritten for the desktop program, in this order. Each
+  // rule carries a word that every text it matches contains: a text without the word is not searched.
   const REWRITES = [
-    [/Version 1\.0(\.[01])?(?![.\d])/g, 'Version ' + VERSION],
-    [/(Version [0-9.]+) · (Web|Browser)\b/g, '$1 · Windows'],
-    [/Webversion[.:]\s*/g, ''],
-    [/ Die Mac-App [^.]*\./g, ''],
-    [/in (diesem|deinem) Browser/g, 'auf diesem PC'],
-    [/ im Browser/g, ' in der App'],
-    [/ \(Internet oder Browser blockiert die Anfrage\)/g, ' (bitte Internet prüfen)'],
-    [/ und Chrome oder Safari nutzen/g, ''],
-    [/\u00b7 Windows \u00b7 macOS/g, '\u00b7 Windows'],
-    [/\u00b7 macOS \u00b7 Windows/g, '\u00b7 Windows'],
-    [/^(\s*)(Web|Browser|macOS) \u00b7 (\d+\.\d+(\.\d+)?)(\s*)$/, '$1Windows \u00b7 ' + VERSION + '$5'],
-    [/Browser-Version/g, 'Windows-Version'],
-    // Tried from every position, this pattern costs tens of milliseconds on a page's long inline
-    // script; a text without its word cannot match, so such a text is not searched.
+    [/Version 1\.0(\.[01])?(?![.\d])/g, 'Version ' + VERSION, 'Version'],
+    [/(Version [0-9.]+) · (Web|Browser)\b/g, '$1 · Windows', 'Version'],
+    [/Webversion[.:]\s*/g, '', 'Webversion'],
+    [/ Die Mac-App [^.]*\./g, '', 'Mac-App'],
+    [/in (diesem|deinem) Browser/g, 'auf diesem PC', 'Browser'],
+    [/ im Browser/g, ' in der App', 'Browser'],
+    [/ \(Internet oder Browser blockiert die Anfrage\)/g, ' (bitte Internet prüfen)', 'Browser'],
+    [/ und Chrome oder Safari nutzen/g, '', 'Chrome'],
+    [/\u00b7 Windows \u00b7 macOS/g, '\u00b7 Windows', 'macOS'],
+    [/\u00b7 macOS \u00b7 Windows/g, '\u00b7 Windows', 'macOS'],
+    [/^(\s*)(Web|Browser|macOS) \u00b7 (\d+\.\d+(\.\d+)?)(\s*)$/, '$1Windows \u00b7 ' + VERSION + '$5', ' \u00b7 '],
+    [/Browser-Version/g, 'Windows-Version', 'Browser-Version'],
     [/\s*[^.!?\n]*Mac-App[^.!?\n]*[.!?]/g, '', 'Mac-App'],
   ];
+  // Only a text holding one of the words can change; most hold none and are passed over at once.
+  const ANY_WORD = new RegExp([...new Set(REWRITES.map(([, , word]) => word))].join('|'));
+  const rewrite = (text) => (ANY_WORD.test(text)
+    ? REWRITES.reduce((result, [pattern, by, word]) => (result.includes(word) ? result.replace(pattern, by) : result), text)
+    : text);
 
   const desktop = () => {
     const style = document.createElement('style');
@@ -157,10 +161,7 @@
     const fix = (node) => {
       const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
       for (let text = walker.nextNode(); text; text = walker.nextNode()) {
-        const rewritten = REWRITES.reduce(
-          (result, [pattern, by, word]) => (word && !result.includes(word) ? result : result.replace(pattern, by)),
-          text.nodeValue,
-        );
+        const rewritten = rewrite(text.nodeValue);
         if (rewritten !== text.nodeValue) text.nodeValue = rewritten;
       }
     };

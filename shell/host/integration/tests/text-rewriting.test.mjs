@@ -91,6 +91,8 @@ const REWRITINGS = [
   ['Alles lokal. Gibt es eine Mac-App?', 'Alles lokal.'],
   ['Alles lokal. Zur Mac-App bald', 'Alles lokal. Zur Mac-App bald'],
   ['Eine Mac-App\nkommt.', 'Eine Mac-App\nkommt.'],
+  // Texts with none of the rules' words stay as they are.
+  ['Kunde A: 3:20 h am 12. Dezember', 'Kunde A: 3:20 h am 12. Dezember'],
   ['', ''],
 ];
 
