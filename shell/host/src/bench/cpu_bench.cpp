@@ -5,7 +5,6 @@
 // and settles first. Run it under a virtual display (xvfb-run); prints percent of one core.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +16,7 @@
 #include "launched.h"
 #include "platform/gtk/graphics_probe.h"
 #include "process_tree.h"
+#include "work_folder.h"
 #include "x_windows.h"
 
 namespace {
@@ -59,22 +59,16 @@ double percentOfOneCore(const Contender& contender, const State& state) {
 }  // namespace
 
 int main() {
-  if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "No display: run it under xvfb-run -a -s '-screen 0 1920x1080x24'\n");
-    return 2;
-  }
-  char pattern[] = "/tmp/kelbo-cpu-bench-XXXXXX";
-  const fs::path work = mkdtemp(pattern);
-  const HardwareAcceleration chosen = gtk::machineHardwareAcceleration();
-  const HardwareAcceleration other =
-      chosen == HardwareAcceleration::on ? HardwareAcceleration::off : HardwareAcceleration::on;
-  std::printf(
-      "Processor use over %.0f s on the timer page, ten-year document stored, in %% of one "
-      "core (all processes); this machine chooses %s:\n",
-      std::chrono::duration<double>(window).count(), drawingName(chosen));
-  std::printf("  %-28s %10s %10s %16s\n", "", "at rest", "running", "running, hidden");
-  std::fflush(stdout);
-  try {
+  return runOnDisplay("kelbo-cpu-bench", [](const fs::path& work) {
+    const HardwareAcceleration chosen = gtk::machineHardwareAcceleration();
+    const HardwareAcceleration other =
+        chosen == HardwareAcceleration::on ? HardwareAcceleration::off : HardwareAcceleration::on;
+    std::printf(
+        "Processor use over %.0f s on the timer page, ten-year document stored, in %% of one "
+        "core (all processes); this machine chooses %s:\n",
+        std::chrono::duration<double>(window).count(), drawingName(chosen));
+    std::printf("  %-28s %10s %10s %16s\n", "", "at rest", "running", "running, hidden");
+    std::fflush(stdout);
     const fs::path atRest = work / "at-rest.json";
     const fs::path running = work / "running.json";
     writeTenYearDocument(atRest, false);
@@ -108,10 +102,5 @@ int main() {
       if (!name.empty()) std::printf("  %-28s%s\n", name.c_str(), line.c_str());
       std::fflush(stdout);
     }
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s\n", failure.what());
-    fs::remove_all(work);
-    return 1;
-  }
-  fs::remove_all(work);
+  });
 }

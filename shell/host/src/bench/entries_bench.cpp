@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "platform/gtk/graphics_probe.h"
 #include "process_tree.h"
 #include "screen_watch.h"
+#include "work_folder.h"
 #include "x_windows.h"
 
 namespace {
@@ -62,13 +62,7 @@ double clickUntilChanged(ScreenWatch& screen, int x, int y, const Area& watched 
 }  // namespace
 
 int main() {
-  if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "No display: run it under xvfb-run -a -s '-screen 0 1920x1080x24'\n");
-    return 2;
-  }
-  char pattern[] = "/tmp/kelbo-entries-bench-XXXXXX";
-  const fs::path work = mkdtemp(pattern);
-  try {
+  return runOnDisplay("kelbo-entries-bench", [](const fs::path& work) {
     const fs::path document = work / "ten-years.json";
     writeTenYearDocument(document, false);
     const Contender program =
@@ -112,10 +106,5 @@ int main() {
         "  click on \"Projekte\" on the timer page until the page changes on screen, median of %d: "
         "%.0f ms\n",
         rounds, median(toProjects));
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s\n", failure.what());
-    fs::remove_all(work);
-    return 1;
-  }
-  fs::remove_all(work);
+  });
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "platform/gtk/graphics_probe.h"
 #include "process_tree.h"
 #include "screen_watch.h"
+#include "work_folder.h"
 
 namespace {
 
@@ -133,19 +133,10 @@ void runScenario(const Scenario& scenario,
 }  // namespace
 
 int main() {
-  if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr,
-                 "No display: run it under a virtual one, xvfb-run -a -s '-screen 0 1920x1080x24' "
-                 "%s\n",
-                 "kelbo-startup-bench");
-    return 2;
-  }
-  char pattern[] = "/tmp/kelbo-startup-bench-XXXXXX";
-  const fs::path work = mkdtemp(pattern);
-  const HardwareAcceleration chosen = gtk::machineHardwareAcceleration();
-  std::printf("This machine: the program chooses %s.\n", drawingName(chosen));
-  std::fflush(stdout);
-  try {
+  return runOnDisplay("kelbo-startup-bench", [](const fs::path& work) {
+    const HardwareAcceleration chosen = gtk::machineHardwareAcceleration();
+    std::printf("This machine: the program chooses %s.\n", drawingName(chosen));
+    std::fflush(stdout);
     ScreenWatch screen(windowWidth, windowHeight);
     const fs::path document = work / "ten-years.json";
     writeTenYearDocument(document, true);
@@ -167,10 +158,5 @@ int main() {
                           [=](const fs::path& folders) { return chromium(seed, folders); });
       runScenario(scenario, makers, work, screen, chosen);
     }
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s\n", failure.what());
-    fs::remove_all(work);
-    return 1;
-  }
-  fs::remove_all(work);
+  });
 }

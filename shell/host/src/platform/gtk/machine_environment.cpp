@@ -5,6 +5,7 @@
 
 #include "core/host_environment.h"
 #include "core/xdg_folders.h"
+#include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gpu_buffers.h"
 #include "platform/gtk/graphics_probe.h"
 
@@ -13,12 +14,10 @@ namespace kelbo {
 namespace {
 
 std::optional<Error> launchDefaultHandler(const std::string& address) {
-  GAppLaunchContext* launch = g_app_launch_context_new();
-  gtk::clearOwnDrawingSetting(launch);
+  const gtk::GObjectPtr<GAppLaunchContext> launch(g_app_launch_context_new());
+  gtk::clearOwnDrawingSetting(launch.get());
   GError* error = nullptr;
-  const bool launched = g_app_info_launch_default_for_uri(address.c_str(), launch, &error);
-  g_object_unref(launch);
-  if (launched) return std::nullopt;
+  if (g_app_info_launch_default_for_uri(address.c_str(), launch.get(), &error)) return std::nullopt;
   Error failure{error->message};
   g_error_free(error);
   return failure;
