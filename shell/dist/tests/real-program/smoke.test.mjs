@@ -62,6 +62,13 @@ async function find(selector) {
 }
 const click = async (selector) => inSession('POST', `/element/${await find(selector)}/click`, {});
 const type = async (selector, text) => inSession('POST', `/element/${await find(selector)}/value`, { text });
+const retype = async (selector, text) => {
+  await inSession('POST', `/element/${await find(selector)}/clear`, {});
+  await type(selector, text);
+};
+// A dialog moves the focus to its first field a moment after it opens; keys typed before that
+// would be split between two fields.
+const dialogOpen = (field) => until(`document.activeElement && document.activeElement.closest('.ov') && document.querySelector('${field}')`, `the dialog with ${field}`);
 const stored = () => run("return JSON.parse(localStorage.getItem('kelbo-time-tracker'))");
 const shown = `location.href === '${TRACKER}' && document.querySelector('#main .page')`;
 
@@ -106,7 +113,7 @@ test('start, navigation, a project, the timer, an entry and a reload in the real
   await click('#nav button[data-p="projekte"]');
   await until("document.querySelector('#pAdd2')", 'the empty projects page');
   await click('#pAdd2');
-  await until("document.querySelector('#dN')", 'the project dialog');
+  await dialogOpen('#dN');
   await type('#dK', 'Musterkunde GmbH');
   await type('#dN', 'Imagefilm');
   await type('#dR', '85');
@@ -129,8 +136,14 @@ test('start, navigation, a project, the timer, an entry and a reload in the real
   assert.deepEqual([(await stored()).running, (await stored()).entries.length], [null, 0]);
 
   await click('#tAdd');
-  await until("document.querySelector('#eN')", 'the entry dialog');
+  await dialogOpen('#eN');
   await type('#eN', 'Schnitt');
+  // Today from 00:00: the dialog's own suggestion, the hour before now, lies in yesterday shortly
+  // after midnight and would not be listed under today.
+  const today = await run("return new Date().toLocaleDateString('de-DE', { day: '2-digit', month: '2-digit', year: 'numeric' })");
+  await retype('#eD', today);
+  await retype('#eF', '00:00');
+  await retype('#eT', '01:00');
   await click('#eS');
   await until("[...document.querySelectorAll('#main .row .nt')].some((note) => note.textContent === 'Schnitt')", 'the entry row');
 

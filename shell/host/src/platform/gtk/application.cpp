@@ -136,7 +136,10 @@ void Application::run() {
     if (state_->windows.empty()) g_main_loop_quit(state_->loop.get());
     for (auto& [label, window] : state_->windows) window->close();
   });
-  g_idle_add(
+  // Ahead of anything already waiting when the loop starts, such as a test driver asking for the
+  // window that the setup creates.
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
       [](gpointer self) {
         auto& app = *static_cast<Application*>(self);
         if (const SetupHook& setup = app.state_->options.setupHook) {
@@ -144,7 +147,7 @@ void Application::run() {
         }
         return G_SOURCE_REMOVE;
       },
-      this);
+      this, nullptr);
   g_main_loop_run(state_->loop.get());
 }
 
