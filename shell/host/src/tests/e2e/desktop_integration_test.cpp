@@ -404,11 +404,12 @@ class TrackerPage : public ::testing::Test {
 TEST_F(TrackerPage, ShowsOnTheDarkBodyAndRewritesShownNotesButNotTheStoredOnes) {
   // Stored after the page's own last save as it is left.
   page.run(R"js(
-    const now = Date.now();
+    // Early today, so that the timer page lists it at any time of day.
+    const today = new Date().setHours(0, 0, 0, 0);
     addEventListener('pagehide', () => localStorage.setItem('kelbo-time-tracker', JSON.stringify({
       v: 1, running: null,
       projects: [{ id: 'a', kunde: 'Kunde', name: 'Dreh', rate: 60, archived: false, color: '#7CC4FF', created: 0 }],
-      entries: [{ id: 'e1', pid: 'a', note: 'Test im Browser', start: now - 3600000, end: now - 60000 }],
+      entries: [{ id: 'e1', pid: 'a', note: 'Test im Browser', start: today, end: today + 60000 }],
       settings: { person: '', firma: '', round: 0, vat: 19, view: 'timer', welcomed: true },
     })));
     location.reload();)js");
