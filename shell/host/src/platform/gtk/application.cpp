@@ -49,16 +49,10 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
                  (display ? display : "") + "'"};
   }
   // The page is dark; GTK's own popups and dialogs (select lists, suggestions, file choosers,
-  // printing) follow it. Switching restyles the whole toolkit (some 30 ms), so it waits until the
-  // window's page is on its way, while the web process starts.
-  g_idle_add_full(
-      G_PRIORITY_LOW,
-      [](gpointer) {
-        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE,
-                     nullptr);
-        return G_SOURCE_REMOVE;
-      },
-      nullptr, nullptr);
+  // printing) follow it. Switched before there is a window: switching later restyles and
+  // re-allocates a web view that is already painting, which can hold its first frame back by
+  // half a second.
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
   // Before the web view can read or write anything of the user's data.
   auto folderClaim =
       gtk::claimDataFolder(environment.dataDirectory, manifest.product, options_.handOverToRunning);
