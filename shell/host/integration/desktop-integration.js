@@ -142,11 +142,8 @@
     [/Browser-Version/g, 'Windows-Version', 'Browser-Version'],
     [/\s*[^.!?\n]*Mac-App[^.!?\n]*[.!?]/g, '', 'Mac-App'],
   ];
-  // Only a text holding one of the words can change; most hold none and are passed over at once.
-  const ANY_WORD = new RegExp([...new Set(REWRITES.map(([, , word]) => word))].join('|'));
-  const rewrite = (text) => (ANY_WORD.test(text)
-    ? REWRITES.reduce((result, [pattern, by, word]) => (result.includes(word) ? result.replace(pattern, by) : result), text)
-    : text);
+  const rewrite = (text) =>
+    REWRITES.reduce((result, [pattern, by, word]) => (result.includes(word) ? result.replace(pattern, by) : result), text);
 
   const desktop = () => {
     const style = document.createElement('style');

@@ -5,11 +5,20 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace kelbo::bench {
 
 namespace {
+
+using DisplayPtr = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
+
+DisplayPtr openDisplay() {
+  DisplayPtr display(XOpenDisplay(nullptr), XCloseDisplay);
+  if (!display) throw std::runtime_error("no X display");
+  return display;
+}
 
 long windowPid(Display* display, Window window, Atom pidAtom) {
   Atom type = None;
@@ -29,8 +38,8 @@ long windowPid(Display* display, Window window, Atom pidAtom) {
 }  // namespace
 
 int hideWindowsOf(const std::vector<pid_t>& processes) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) throw std::runtime_error("no X display");
+  const DisplayPtr open = openDisplay();
+  Display* display = open.get();
   const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
   Window root = 0;
   Window parent = 0;
@@ -49,24 +58,19 @@ int hideWindowsOf(const std::vector<pid_t>& processes) {
     ++hidden;
   }
   if (children) XFree(children);
-  XCloseDisplay(display);
   return hidden;
 }
 
 void movePointerTo(int x, int y) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) throw std::runtime_error("no X display");
-  XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
-  XCloseDisplay(display);
+  const DisplayPtr display = openDisplay();
+  XTestFakeMotionEvent(display.get(), DefaultScreen(display.get()), x, y, CurrentTime);
 }
 
 void clickAt(int x, int y) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) throw std::runtime_error("no X display");
-  XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XCloseDisplay(display);
+  const DisplayPtr display = openDisplay();
+  XTestFakeMotionEvent(display.get(), DefaultScreen(display.get()), x, y, CurrentTime);
+  XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
+  XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
 }
 
 }  // namespace kelbo::bench
