@@ -317,17 +317,57 @@ describe('saving', () => {
     assert.equal(page.writes(), null);
   });
 
-  test('a failed write is reported once, again only after a success, and the next write stores everything', async () => {
+  test('a failed write is reported until a write succeeds, and the next write stores everything', async () => {
     const page = await loaded();
     page.storage.failWrites = true;
     page.run("S.settings.person = 'a'; save(true); save(true)");
-    assert.equal(page.saveFailures(), 1);
+    assert.deepEqual(page.storeProblems(), ['write']);
     page.storage.failWrites = false;
     page.run("S.settings.firma = 'b'; save(true)");
+    await Promise.resolve();
     assert.deepEqual([page.writes().settings.person, page.writes().settings.firma], ['a', 'b']);
+    assert.deepEqual(page.storeProblems(), ['write', null]);
     page.storage.failWrites = true;
     page.run('save(true)');
-    assert.equal(page.saveFailures(), 2);
+    assert.deepEqual(page.storeProblems(), ['write', null, 'write']);
+  });
+
+  // The program answers whether the text of a write reached its disk; the page takes the answer of
+  // its latest write only.
+  test('where the program can look at the disk, its answer about the latest write counts', async () => {
+    const answers = [];
+    const shell = {
+      invoke: (command, args) => new Promise((resolve) => answers.push({ command, args, resolve })),
+    };
+    const page = core({ globals: { __SHELL_INTERNALS__: shell, crypto, TextEncoder } });
+    await page.run('load()');
+    const settle = async (answer, stored) => {
+      answer.resolve({ stored });
+      for (let i = 0; i < 5; i++) await new Promise((resolve) => setImmediate(resolve));
+    };
+    const asked = async (count) => {
+      for (let i = 0; i < 200 && answers.length < count; i++) await new Promise((resolve) => setTimeout(resolve, 10));
+      assert.equal(answers.length, count);
+      return answers[count - 1];
+    };
+
+    page.run("S.settings.person = 'a'; save(true)");
+    const first = await asked(1);
+    const text = page.storage.items.get('kelbo-time-tracker');
+    const digest = Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text))).toString('hex');
+    assert.deepEqual([first.command, { ...first.args }], ['check_stored_item', { key: 'kelbo-time-tracker', sha256: digest }]);
+    await settle(first, false);
+    assert.deepEqual(page.storeProblems(), ['write']);
+
+    // An answer about a write that a later one replaced says nothing.
+    page.run("S.settings.person = 'b'; save(true)");
+    const second = await asked(2);
+    page.run("S.settings.person = 'c'; save(true)");
+    const third = await asked(3);
+    await settle(second, true);
+    assert.deepEqual(page.storeProblems(), ['write']);
+    await settle(third, true);
+    assert.deepEqual(page.storeProblems(), ['write', null]);
   });
 
   test('unreadable text is not overwritten when setting it aside fails', async () => {
@@ -337,7 +377,7 @@ describe('saving', () => {
     storage.failWrites = true;
     page.run('save(true)');
     assert.equal(storage.items.get('kelbo-time-tracker'), '{broken');
-    assert.equal(page.saveFailures(), 1);
+    assert.deepEqual(page.storeProblems(), ['unreadable']);
   });
 
   test('nothing is written before the stored document has been read', () => {

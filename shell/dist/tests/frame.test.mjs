@@ -207,26 +207,45 @@ describe('welcome splash', () => {
 });
 
 describe('storage failures', () => {
-  test('a refused write shows one toast that goes after 2.2 s; later changes are kept in memory', async () => {
-    const app = await openApp(shared, { stored: stateDoc() });
+  // The warning stands over the messages of later changes, which may not have been stored either,
+  // and goes with the first write that the store takes.
+  test('a refused write warns until a write succeeds; no message claims a change meanwhile', async () => {
+    const app = await openApp(shared, { stored: stateDoc({ projects: [project('p1', 'Kunde', 'Web')] }) });
     const { page } = app;
+    const warning = 'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.';
+    const toast = page.locator('#toast');
+    const shown = async () => [await toast.textContent(), await toast.getAttribute('class')];
     await page.evaluate(() => {
-      Storage.prototype.setItem = () => {
-        throw new DOMException('full', 'QuotaExceededError');
+      const setItem = Storage.prototype.setItem;
+      window.refuseWrites = true;
+      Storage.prototype.setItem = function (...args) {
+        if (window.refuseWrites) throw new DOMException('full', 'QuotaExceededError');
+        return setItem.apply(this, args);
       };
     });
-    await page.click('#nav button[data-p="projekte"]');
+    // An immediate write whose caller reports the change in the same moment.
+    await page.click('#tAdd');
+    await page.clock.runFor(30);
+    await page.click('#eS');
+    assert.deepEqual(await shown(), [warning, 'toast on']);
+    await page.clock.runFor(10000);
+    assert.deepEqual(await shown(), [warning, 'toast on']);
+    // A second refused change, and a message that claims nothing, which shows for its moment.
+    await page.click('#tAdd');
+    await page.clock.runFor(30);
+    await page.click('#eS');
+    assert.deepEqual(await shown(), [warning, 'toast on']);
+    await page.click('#nav button[data-p="einstellungen"]');
+    await page.setInputFiles('#impFile', { name: 'x.json', mimeType: 'application/json', buffer: Buffer.from('[]') });
+    await page.waitForFunction(() => document.querySelector('#toast').textContent.startsWith('Das ist keine'));
+    await page.clock.runFor(2200);
+    assert.deepEqual(await shown(), [warning, 'toast on']);
+
+    await page.evaluate(() => (window.refuseWrites = false));
+    await page.click('#nav button[data-p="timer"]');
     await page.clock.runFor(250);
-    const toast = page.locator('#toast');
-    assert.equal(await toast.textContent(), 'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.');
-    assert.equal(await toast.getAttribute('class'), 'toast on');
-    await page.clock.runFor(2199);
-    assert.equal(await toast.getAttribute('class'), 'toast on');
-    await page.clock.runFor(1);
     assert.equal(await toast.getAttribute('class'), 'toast');
-    await page.click('#nav button[data-p="auswertung"]');
-    await page.clock.runFor(250);
-    assert.equal(await toast.getAttribute('class'), 'toast');
+    assert.equal((await storedDoc(page)).entries.length, 2);
     await close(app);
   });
 

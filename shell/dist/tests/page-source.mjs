@@ -35,19 +35,19 @@ export function memoryStorage(initial = {}) {
 
 /**
  * Runs the named files (relative to the page's js folder) in one context. Returns the context
- * (`run(code)` evaluates in it), the clock (`advance(ms)` fires due timers), storage, and the number of
- * failed writes reported through the store's hook (`saveFailures()`). `globals` adds stand-ins for what
- * the files use of the browser.
+ * (`run(code)` evaluates in it), the clock (`advance(ms)` fires due timers), storage, and what the store
+ * reported through its hook (`storeProblems()`, in order: 'write', 'unreadable' or null when it works
+ * again). `globals` adds stand-ins for what the files use of the browser.
  */
 export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memoryStorage(), globals = {} } = {}) {
   const clock = { now: new Date(at).getTime() };
   const timers = new Map();
   let nextTimer = 1;
-  let saveFailures = 0;
+  const storeProblems = [];
   const sandbox = {
     Date: clockedDate(clock),
     localStorage: storage,
-    reportSaveFailure: () => saveFailures++,
+    recordStoreProblem: (problem) => storeProblems.push(problem),
     setTimeout: (fn, ms = 0) => {
       timers.set(nextTimer, { at: clock.now + ms, fn });
       return nextTimer++;
@@ -58,12 +58,12 @@ export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memorySt
   const context = vm.createContext(sandbox);
   for (const file of files) vm.runInContext(fs.readFileSync(path.join(JS, file), 'utf8'), context, { filename: file });
   // Set as the interface sets it at start-up.
-  if (vm.runInContext("typeof onSaveFailure !== 'undefined'", context)) vm.runInContext('onSaveFailure = reportSaveFailure', context);
+  if (vm.runInContext("typeof onStoreProblem !== 'undefined'", context)) vm.runInContext('onStoreProblem = recordStoreProblem', context);
 
   return {
     run: (code) => vm.runInContext(code, context),
     storage,
-    saveFailures: () => saveFailures,
+    storeProblems: () => storeProblems,
     clock: {
       set: (time) => {
         clock.now = new Date(time).getTime();
@@ -83,4 +83,4 @@ export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memorySt
   };
 }
 
-export const DATA_CORE = ['data/state.js', 'data/storage.js', 'data/calc.js', 'data/format.js'];
+export const DATA_CORE = ['data/state.js', 'data/disk-check.js', 'data/storage.js', 'data/calc.js', 'data/format.js'];

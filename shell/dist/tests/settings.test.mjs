@@ -390,6 +390,34 @@ describe('loading a backup', () => {
     });
   }
 
+  // More than the origin's storage quota: the store refuses it as a whole.
+  test('a backup too large to be stored is not loaded: pages and storage stay as they were', async () => {
+    const app = await openApp(shared, { stored: current });
+    const { page } = app;
+    await page.fill('#sPerson', 'Ich selbst');
+    await page.clock.runFor(100);
+    const backup = {
+      projects: [project('n', 'Neu', 'Riesig')],
+      entries: Array.from({ length: 60_000 }, (_, i) => entry('x' + i, 'n', '2026-03-04T08:00:00', '2026-03-04T09:00:00', 'n'.repeat(100))),
+      settings: { person: 'Fremd', vat: 7 },
+    };
+    await importBackup(page, backup);
+    assert.equal(
+      await toastShown(page),
+      'Sicherung nicht geladen: Sie ist zu groß für den Speicher dieses Programms. Die bisherigen Daten bleiben unverändert.',
+    );
+    assert.equal(await page.locator('#toast').getAttribute('data-warning'), '');
+    assert.deepEqual([await page.locator('#sPerson').inputValue(), await page.locator('#sVat').inputValue()], ['Ich selbst', '0']);
+    // The change typed just before is stored with the data from before the backup.
+    const doc = await storedDoc(page);
+    assert.deepEqual([doc.projects, doc.entries, doc.settings.person, doc.settings.vat], [current.projects, current.entries, 'Ich selbst', 0]);
+    await page.click('#nav button[data-p="projekte"]');
+    assert.deepEqual(await page.locator('#main .pc .kd').allTextContents(), ['K']);
+    await page.clock.runFor(2200);
+    assert.equal(await page.locator('#toast').getAttribute('class'), 'toast');
+    await close(app);
+  });
+
   test('a backup stays data: markup is shown as text, "__proto__" members are kept as members', async () => {
     const evil = '<img src=x onerror="window.hit=1">';
     const app = await openApp(shared, { stored: current });

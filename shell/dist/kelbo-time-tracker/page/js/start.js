@@ -1,12 +1,11 @@
 // Start-up: timers and skeleton wiring at once, the first page once the stored document is loaded.
 
-onSaveFailure = (unreadableKept) =>
-  unreadableKept
-    ? toast('Gespeicherte Daten unlesbar und zu groß für eine Kopie – sie bleiben unverändert, Änderungen werden nicht gespeichert.', {
-        warning: true,
-        stays: true,
-      })
-    : toast('Speichern fehlgeschlagen – bitte eine Sicherung erstellen.', { warning: true });
+const STORE_WARNINGS = {
+  write: 'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.',
+  unreadable: 'Gespeicherte Daten unlesbar und zu groß für eine Kopie – sie bleiben unverändert, Änderungen werden nicht gespeichert.',
+};
+
+onStoreProblem = (problem) => standWarning(problem === null ? null : STORE_WARNINGS[problem]);
 addEventListener('pagehide', () => save(true));
 setInterval(everySecond, 1000);
 setInterval(everyMinute, 60000);

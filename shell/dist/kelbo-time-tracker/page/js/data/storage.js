@@ -9,10 +9,13 @@ const SAVE_DELAY = 250;
 let loaded = false;
 let setAside = null;
 let saveTimer = null;
-let saveFailureReported = false;
-// Set by the interface: called once per run of failed writes, again only after a write succeeded;
-// with true when the unreadable text could not be set aside and so was left where it is.
-let onSaveFailure = (unreadableKept) => {};
+// What keeps the document from the disk: null, 'write' (a write failed) or 'unreadable' (the
+// unreadable text could not be set aside and so stays where it is; nothing is written over it).
+let storeProblem = null;
+// Counts writes, so that an answer about an older write is not taken for the latest one.
+let lastWrite = 0;
+// Set by the interface: called whenever `storeProblem` changes.
+let onStoreProblem = (problem) => {};
 
 async function load() {
   try {
@@ -55,6 +58,14 @@ function save(now) {
   else saveTimer = setTimeout(write, SAVE_DELAY);
 }
 
+// Writes at once, like save(true), for a caller that undoes its change when the store refuses it:
+// returns the store's error, else null, and a refusal is left to the caller to tell.
+function saveOrRefuse() {
+  clearTimeout(saveTimer);
+  saveTimer = null;
+  return write({ reportRefusal: false });
+}
+
 // The first key of the family that holds nothing: a copy set aside earlier is never overwritten.
 function freeUnreadableKey() {
   for (let n = 1; ; n++) {
@@ -63,23 +74,34 @@ function freeUnreadableKey() {
   }
 }
 
-function write() {
+function reportStoreProblem(problem) {
+  if (problem === storeProblem) return;
+  storeProblem = problem;
+  onStoreProblem(problem);
+}
+
+function write({ reportRefusal = true } = {}) {
   saveTimer = null;
-  if (!loaded) return;
+  if (!loaded) return null;
+  const writing = ++lastWrite;
   // Until its copy is made, the unreadable text under KEY is its only copy and is not written over.
   let unreadableKept = setAside !== null;
+  let text;
   try {
     if (setAside !== null) {
       localStorage.setItem(freeUnreadableKey(), setAside);
       setAside = null;
       unreadableKept = false;
     }
-    localStorage.setItem(KEY, JSON.stringify(S));
-    saveFailureReported = false;
-  } catch {
-    if (!saveFailureReported) {
-      saveFailureReported = true;
-      onSaveFailure(unreadableKept);
-    }
+    text = JSON.stringify(S);
+    localStorage.setItem(KEY, text);
+  } catch (error) {
+    if (reportRefusal) reportStoreProblem(unreadableKept ? 'unreadable' : 'write');
+    return error;
   }
+  // The store took the text; where the program can look at the disk, only the disk says it is kept.
+  storedOnDisk(KEY, text).then((kept) => {
+    if (writing === lastWrite) reportStoreProblem(kept ? null : 'write');
+  });
+  return null;
 }

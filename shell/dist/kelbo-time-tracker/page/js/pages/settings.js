@@ -89,7 +89,7 @@ function importBackup(input) {
     (text) => {
       const backup = readBackup(text);
       if (!backup) {
-        toast('Das ist keine Kelbo-Time-Tracker-Sicherung.');
+        toast('Das ist keine Kelbo-Time-Tracker-Sicherung.', { kind: 'note' });
         return;
       }
       const counts = backup.projects.length + ' Projekte und ' + backup.entries.length + ' Einträge ersetzen die aktuellen Daten.';
@@ -102,15 +102,30 @@ function importBackup(input) {
 }
 
 // Replaces records and the run, merges settings member by member; a run in progress ends without an entry.
+// A backup that the store refuses is not loaded: the data before it stays, in the page and stored.
 function restoreBackup(backup) {
+  const before = { projects: S.projects, entries: S.entries, running: S.running, settings: S.settings, pf: ui.pf };
   S.projects = backup.projects;
   S.entries = backup.entries;
   S.running = backup.running || null;
   // Settings of another kind than an object would merge as junk members ("0", "1", …) and are skipped.
-  if (isObject(backup.settings)) mergeInto(S.settings, backup.settings);
+  if (isObject(backup.settings)) S.settings = mergeInto(mergeInto({}, S.settings), backup.settings);
   // The entries filter must not point at a project that is gone.
   if (ui.pf && !proj(ui.pf)) ui.pf = '';
-  save(true);
+  const refused = saveOrRefuse();
+  if (refused) {
+    ({ projects: S.projects, entries: S.entries, running: S.running, settings: S.settings, pf: ui.pf } = before);
+    // Stores a change that was still waiting for its delayed write.
+    save(true);
+    const tooLarge = refused.name === 'QuotaExceededError';
+    toast(
+      tooLarge
+        ? 'Sicherung nicht geladen: Sie ist zu groß für den Speicher dieses Programms. Die bisherigen Daten bleiben unverändert.'
+        : 'Sicherung nicht geladen: Sie konnte nicht gespeichert werden. Die bisherigen Daten bleiben unverändert.',
+      { kind: 'warning' },
+    );
+    return;
+  }
   render();
   updBar();
   toast('Sicherung geladen');

@@ -53,7 +53,7 @@ function startTimer() {
   const select = $('#tProj');
   const pid = select ? select.value : '';
   if (!pid || !proj(pid)) {
-    toast('Bitte zuerst ein Projekt anlegen und wählen.');
+    toast('Bitte zuerst ein Projekt anlegen und wählen.', { kind: 'note' });
     if (!usableProjects().length) projectDialog(null);
     return;
   }

@@ -4,7 +4,7 @@
 
 function entryDialog(e) {
   if (!e && !usableProjects().length) {
-    toast('Bitte zuerst ein Projekt anlegen.');
+    toast('Bitte zuerst ein Projekt anlegen.', { kind: 'note' });
     projectDialog(null);
     return;
   }

@@ -14,7 +14,8 @@ function stopTimer(silent) {
   S.running = null;
   save(true);
   if (silent) return;
-  toast(kept ? 'Gespeichert · ' + hm(elapsed) + ' h' : 'Unter 30 Sekunden – nicht gespeichert');
+  if (kept) toast('Gespeichert · ' + hm(elapsed) + ' h');
+  else toast('Unter 30 Sekunden – nicht gespeichert', { kind: 'note' });
   render();
   updBar();
 }

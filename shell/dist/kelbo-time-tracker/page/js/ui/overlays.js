@@ -4,16 +4,39 @@ const TOAST_MS = 2200;
 const FOCUS_DELAY = 30;
 
 let toastTimer = null;
+// A warning about the user's data that stays on screen until it is taken back; null when none is up.
+let standingWarning = null;
 
-// A warning about the user's data shows over the welcome splash too; one that `stays` is shown
-// until the next message.
-function toast(message, { warning = false, stays = false } = {}) {
+function showToast(message, warning) {
   const el = $('#toast');
   el.textContent = message;
   el.toggleAttribute('data-warning', warning);
   el.classList.add('on');
+}
+
+// A message for a moment. `kind` 'done' reports a change just made: while a standing warning is up,
+// the change may not have been stored, so the message is not shown at all. A 'note' (claims nothing)
+// or a 'warning' shows for its moment, then the standing warning is back. Warnings show over the
+// welcome splash too.
+function toast(message, { kind = 'done' } = {}) {
+  if (standingWarning !== null && kind === 'done') return;
+  showToast(message, kind === 'warning');
   clearTimeout(toastTimer);
-  if (!stays) toastTimer = setTimeout(() => el.classList.remove('on'), TOAST_MS);
+  toastTimer = setTimeout(() => {
+    toastTimer = null;
+    if (standingWarning === null) $('#toast').classList.remove('on');
+    else showToast(standingWarning, true);
+  }, TOAST_MS);
+}
+
+// Shows `message` as the standing warning, or takes it back when `message` is null; a message shown
+// for its moment keeps that moment.
+function standWarning(message) {
+  if (message === standingWarning) return;
+  standingWarning = message;
+  if (toastTimer !== null) return;
+  if (message === null) $('#toast').classList.remove('on');
+  else showToast(message, true);
 }
 
 function dialog(html, onMount) {

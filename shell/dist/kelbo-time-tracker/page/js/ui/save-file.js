@@ -12,5 +12,5 @@ function saveFile(name, content, mime) {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), REVOKE_DELAY);
-  toast('Datei geladen: ' + name);
+  toast('Datei geladen: ' + name, { kind: 'note' });
 }
