@@ -359,14 +359,17 @@ describe('saving', () => {
     await settle(first, false);
     assert.deepEqual(page.storeProblems(), ['write']);
 
-    // An answer about a write that a later one replaced says nothing.
+    // An answer about a write that a later one replaced says nothing, nor does the program's "not
+    // known" (null) about the latest one.
     page.run("S.settings.person = 'b'; save(true)");
     const second = await asked(2);
     page.run("S.settings.person = 'c'; save(true)");
     const third = await asked(3);
     await settle(second, true);
+    await settle(third, null);
     assert.deepEqual(page.storeProblems(), ['write']);
-    await settle(third, true);
+    page.run("S.settings.person = 'd'; save(true)");
+    await settle(await asked(4), true);
     assert.deepEqual(page.storeProblems(), ['write', null]);
   });
 

@@ -6,6 +6,7 @@
 #include "app/command_table.h"
 #include "app/main_window.h"
 #include "app/own_thread.h"
+#include "core/host_environment.h"
 #include "core/launch_mode.h"
 #include "core/shell.h"
 #include "core/startup_failure.h"
@@ -22,8 +23,6 @@ int main(int argc, char** argv) {
   const kelbo::LaunchMode mode = kelbo::launchModeFrom(argc, argv);
   kelbo::ShellBuilder shell;
   shell.registerOpenUrl();
-  shell.setInvokeHandler(
-      kelbo::routeCommands(kelbo::systemCommands(kelbo::programHubBridge()), kelbo::spawnTask));
   shell.setSetupHook(kelbo::setupMainWindow);
   if (mode.automation) {
     // A test's own program on the data folder its environment names.
@@ -40,7 +39,11 @@ int main(int argc, char** argv) {
   if (threadError)
     kelbo::abortStartup("unable to create thread with 8MiB stack: " + threadError->text);
 
-  auto app = std::move(shell).build(std::move(*manifest));
+  kelbo::HostEnvironment environment = kelbo::defaultHostEnvironment(manifest->product);
+  shell.setInvokeHandler(kelbo::routeCommands(
+      kelbo::systemCommands(kelbo::programHubBridge(), environment.dataDirectory),
+      kelbo::spawnTask));
+  auto app = std::move(shell).build(std::move(*manifest), std::move(environment));
   if (const auto* error = std::get_if<kelbo::Error>(&app))
     kelbo::abortStartup("Kelbo App konnte nicht gestartet werden: " + error->text);
   std::get<std::unique_ptr<kelbo::Application>>(app)->run();

@@ -5,13 +5,26 @@
 #include <utility>
 
 #include "app/public_root_certificates.h"
+#include "core/local_storage_location.h"
+#include "core/stored_item_check.h"
 #include "kelbo/build_settings.h"
 #include "platform/curl/curl_exchange.h"
+#include "platform/sqlite/stored_text_digest.h"
 
 namespace kelbo {
 
-CommandTable systemCommands(HubBridge hub) {
-  return {{kvFetchCommandName, kvFetchCommand(std::move(hub))}};
+CommandTable systemCommands(HubBridge hub, const std::string& dataDirectory) {
+  const StoredItemCheck check{
+      .storedDigest =
+          [database = localStorageDatabase(dataDirectory)](const std::string& key) {
+            return sqlite::storedTextDigest(database, key);
+          },
+      .spawnBlocking = spawnBlocking,
+  };
+  return {
+      {kvFetchCommandName, kvFetchCommand(std::move(hub))},
+      {storedItemCheckCommandName, storedItemCheckCommand(check)},
+  };
 }
 
 HubBridge programHubBridge() {

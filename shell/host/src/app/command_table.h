@@ -1,8 +1,9 @@
-// The program's page commands beyond the built-in ones (kv_fetch) and how they are routed: by
-// exact name, each to a task of its own.
+// The program's page commands beyond the built-in ones (kv_fetch, check_stored_item) and how they
+// are routed: by exact name, each to a task of its own.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +21,9 @@ struct SystemCommand {
 
 using CommandTable = std::vector<SystemCommand>;
 
-// The table the program routes with: kv_fetch through `hub`.
-CommandTable systemCommands(HubBridge hub);
+// The table the program routes with: kv_fetch through `hub`, and check_stored_item on the local
+// storage below `dataDirectory`.
+CommandTable systemCommands(HubBridge hub, const std::string& dataDirectory);
 
 // The hub of the build settings, reached over libcurl on the blocking pool, trusting only the
 // public root certificates carried in the program.

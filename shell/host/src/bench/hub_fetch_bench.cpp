@@ -71,7 +71,7 @@ void KvFetch(benchmark::State& state, bool programCertificates) {
     trusted.append(carried.begin(), carried.end());
   }
   const InvokeHandler route =
-      routeCommands(systemCommands(testHubBridge(hub().baseUrl(), trusted)), spawnTask);
+      routeCommands(systemCommands(testHubBridge(hub().baseUrl(), trusted), ""), spawnTask);
   const std::string url = hub().baseUrl() + pathOf(state.range(0));
   for (auto _ : state) {
     const std::string answer = callKvFetch(route, url);
@@ -116,8 +116,8 @@ void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // One 64 MiB answer, held as the bridge hands it to the page.
 void reportPeakMemory() {
-  const InvokeHandler route =
-      routeCommands(systemCommands(testHubBridge(hub().baseUrl(), hub().authority())), spawnTask);
+  const InvokeHandler route = routeCommands(
+      systemCommands(testHubBridge(hub().baseUrl(), hub().authority()), ""), spawnTask);
   callKvFetch(route, hub().baseUrl() + "status/200");  // threads and libraries warmed up
   resetPeak();
   const long resting = statusKib("VmRSS:");

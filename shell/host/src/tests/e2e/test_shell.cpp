@@ -10,19 +10,24 @@ namespace kelbo {
 
 TestShell::TestShell(DataFolder dataFolder, std::string webRuntimeDirectory, SetupHook setupHook,
                      std::optional<HubBridge> hub) {
-  build(embeddedServedFiles(), systemCommands(hub ? std::move(*hub) : programHubBridge()),
-        dataFolder, std::move(webRuntimeDirectory), std::move(setupHook));
+  build(
+      embeddedServedFiles(),
+      [hub = std::move(hub)](const HostEnvironment& environment) {
+        return systemCommands(hub ? *hub : programHubBridge(), environment.dataDirectory);
+      },
+      dataFolder, std::move(webRuntimeDirectory), std::move(setupHook));
 }
 
 TestShell::TestShell(ServedFileTable files, CommandTable commands) {
-  build(files, std::move(commands), DataFolder::fresh, {}, setupMainWindow);
+  build(
+      files, [commands = std::move(commands)](const HostEnvironment&) { return commands; },
+      DataFolder::fresh, {}, setupMainWindow);
 }
 
-void TestShell::build(ServedFileTable files, CommandTable commands, DataFolder dataFolder,
+void TestShell::build(ServedFileTable files, const CommandsFor& commandsFor, DataFolder dataFolder,
                       std::string webRuntimeDirectory, SetupHook setupHook) {
   ShellBuilder shell;
   shell.registerOpenUrl();
-  shell.setInvokeHandler(routeCommands(std::move(commands), spawnTask));
   shell.setSetupHook(std::move(setupHook));
 
   Manifest manifest = build_manifest(files);
@@ -39,6 +44,7 @@ void TestShell::build(ServedFileTable files, CommandTable commands, DataFolder d
     return std::nullopt;
   };
 
+  shell.setInvokeHandler(routeCommands(commandsFor(environment), spawnTask));
   auto built = std::move(shell).build(std::move(manifest), std::move(environment));
   if (auto* error = std::get_if<Error>(&built)) throw std::runtime_error(error->text);
   app_ = std::move(std::get<std::unique_ptr<Application>>(built));

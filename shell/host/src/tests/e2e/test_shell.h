@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +50,9 @@ class TestShell {
   std::filesystem::path downloads() const { return folders_.path() / "downloads"; }
 
  private:
-  void build(ServedFileTable files, CommandTable commands, DataFolder dataFolder,
+  // The page commands for the environment the shell runs in.
+  using CommandsFor = std::function<CommandTable(const HostEnvironment& environment)>;
+  void build(ServedFileTable files, const CommandsFor& commandsFor, DataFolder dataFolder,
              std::string webRuntimeDirectory, SetupHook setupHook);
 
   TempFolder folders_;

@@ -70,9 +70,10 @@ class HubFetch : public testing::Test {
     };
   }
 
-  // Sends kv_fetch through the program's routing and waits for it to settle.
+  // Sends kv_fetch through the program's routing (no local storage behind it) and waits for it to
+  // settle.
   static Settled fetch(Json args, HubBridge through = bridge(hub->authority())) {
-    const InvokeHandler route = routeCommands(systemCommands(std::move(through)), spawnTask);
+    const InvokeHandler route = routeCommands(systemCommands(std::move(through), ""), spawnTask);
     auto settled = std::make_shared<std::promise<Settled>>();
     auto future = settled->get_future();
     PageCommand command{"kv_fetch", std::move(args),
@@ -342,7 +343,8 @@ TEST_F(HubFetch, ConnectionFailuresRejectWithTheClientsText) {
 
 // Answers come back in the order the requests finish, while the event loop goes on.
 TEST_F(HubFetch, CallsRunAtOnceAndAnswerInTheOrderTheyFinish) {
-  const InvokeHandler route = routeCommands(systemCommands(bridge(hub->authority())), spawnTask);
+  const InvokeHandler route =
+      routeCommands(systemCommands(bridge(hub->authority()), ""), spawnTask);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   std::vector<std::string> order;
   int ticks = 0;

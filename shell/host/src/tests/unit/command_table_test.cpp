@@ -8,10 +8,11 @@
 namespace kelbo {
 namespace {
 
-TEST(CommandTable, TheProgramsTableHoldsTheHubBridgeAlone) {
-  const CommandTable table = systemCommands(programHubBridge());
-  ASSERT_EQ(table.size(), 1u);
+TEST(CommandTable, TheProgramsTableHoldsTheHubBridgeAndTheStoredItemCheck) {
+  const CommandTable table = systemCommands(programHubBridge(), "/data");
+  ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[0].name, "kv_fetch");
+  EXPECT_EQ(table[1].name, "check_stored_item");
 }
 
 TEST(CommandRouting, TakesExactlyTheNamesOfTheTableIntoATaskOfTheirOwn) {

@@ -3,7 +3,7 @@
 // stored value from its database and compares it with what the page stored.
 
 // Resolves true when the text stored under `key` is on the disk or nobody can look; false when the
-// program found something else there.
+// program found something else there; null when the program left the question to a later write's.
 async function storedOnDisk(key, text) {
   const shell = globalThis.__SHELL_INTERNALS__;
   if (!shell) return true;
@@ -11,7 +11,7 @@ async function storedOnDisk(key, text) {
     const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text));
     const sha256 = [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
     const answer = await shell.invoke('check_stored_item', { key, sha256 });
-    return answer.stored !== false;
+    return answer.stored;
   } catch {
     // no answer: nothing is known beyond what the store said
     return true;

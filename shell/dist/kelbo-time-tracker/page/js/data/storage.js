@@ -101,7 +101,7 @@ function write({ reportRefusal = true } = {}) {
   }
   // The store took the text; where the program can look at the disk, only the disk says it is kept.
   storedOnDisk(KEY, text).then((kept) => {
-    if (writing === lastWrite) reportStoreProblem(kept ? null : 'write');
+    if (writing === lastWrite && kept !== null) reportStoreProblem(kept ? null : 'write');
   });
   return null;
 }

@@ -1,0 +1,62 @@
+#include "platform/sqlite/stored_text_digest.h"
+
+#include <glib.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace kelbo::sqlite {
+
+namespace {
+
+// The network process writes the database at the same time; a read waits this long for its lock.
+constexpr int busyTimeoutMs = 100;
+
+struct CloseDatabase {
+  void operator()(sqlite3* database) const { sqlite3_close(database); }
+};
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+// Local storage keeps values as UTF-16 in the machine's byte order.
+std::optional<std::string> utf8FromUtf16(const void* bytes, int size) {
+  if (size == 0) return std::string();
+  if (size % 2 != 0) return std::nullopt;
+  char* text =
+      g_utf16_to_utf8(static_cast<const gunichar2*>(bytes), size / 2, nullptr, nullptr, nullptr);
+  if (!text) return std::nullopt;
+  std::string result(text);
+  g_free(text);
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> storedTextDigest(const std::string& databasePath,
+                                            const std::string& key) {
+  sqlite3* opened = nullptr;
+  const int status = sqlite3_open_v2(databasePath.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+  const std::unique_ptr<sqlite3, CloseDatabase> database(opened);
+  if (status != SQLITE_OK) return std::nullopt;
+  sqlite3_busy_timeout(database.get(), busyTimeoutMs);
+
+  sqlite3_stmt* prepared = nullptr;
+  if (sqlite3_prepare_v2(database.get(), "SELECT value FROM ItemTable WHERE key = ?", -1, &prepared,
+                         nullptr) != SQLITE_OK)
+    return std::nullopt;
+  const std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(prepared);
+  sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
+
+  const void* value = sqlite3_column_blob(statement.get(), 0);
+  const auto text = utf8FromUtf16(value, sqlite3_column_bytes(statement.get(), 0));
+  if (!text) return std::nullopt;
+  char* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text->data(),
+                                               static_cast<gssize>(text->size()));
+  std::string result(digest);
+  g_free(digest);
+  return result;
+}
+
+}  // namespace kelbo::sqlite
