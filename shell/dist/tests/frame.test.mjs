@@ -215,6 +215,8 @@ describe('storage failures', () => {
     const warning = 'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.';
     const toast = page.locator('#toast');
     const shown = async () => [await toast.textContent(), await toast.getAttribute('class')];
+    await page.click('#nav button[data-p="einstellungen"]');
+    await page.clock.runFor(250);
     await page.evaluate(() => {
       const setItem = Storage.prototype.setItem;
       window.refuseWrites = true;
@@ -223,7 +225,13 @@ describe('storage failures', () => {
         return setItem.apply(this, args);
       };
     });
+    // A delayed write: the caller's message comes first and gives way when the write is refused.
+    await page.click('#sRound button[data-v="15"]');
+    assert.deepEqual(await shown(), ['Rundung: 15 Minuten', 'toast on']);
+    await page.clock.runFor(250);
+    assert.deepEqual(await shown(), [warning, 'toast on']);
     // An immediate write whose caller reports the change in the same moment.
+    await page.click('#nav button[data-p="timer"]');
     await page.click('#tAdd');
     await page.clock.runFor(30);
     await page.click('#eS');

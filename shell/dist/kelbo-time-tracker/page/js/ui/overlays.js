@@ -4,6 +4,7 @@ const TOAST_MS = 2200;
 const FOCUS_DELAY = 30;
 
 let toastTimer = null;
+let toastKind = null;
 // A warning about the user's data that stays on screen until it is taken back; null when none is up.
 let standingWarning = null;
 
@@ -21,6 +22,7 @@ function showToast(message, warning) {
 function toast(message, { kind = 'done' } = {}) {
   if (standingWarning !== null && kind === 'done') return;
   showToast(message, kind === 'warning');
+  toastKind = kind;
   clearTimeout(toastTimer);
   toastTimer = setTimeout(() => {
     toastTimer = null;
@@ -29,12 +31,15 @@ function toast(message, { kind = 'done' } = {}) {
   }, TOAST_MS);
 }
 
-// Shows `message` as the standing warning, or takes it back when `message` is null; a message shown
-// for its moment keeps that moment.
+// Shows `message` as the standing warning, or takes it back when `message` is null. A message shown
+// for its moment keeps that moment, unless it reports a change that the warning says was not stored
+// (a delayed write fails after its caller's message).
 function standWarning(message) {
   if (message === standingWarning) return;
   standingWarning = message;
-  if (toastTimer !== null) return;
+  if (toastTimer !== null && !(message !== null && toastKind === 'done')) return;
+  clearTimeout(toastTimer);
+  toastTimer = null;
   if (message === null) $('#toast').classList.remove('on');
   else showToast(message, true);
 }
