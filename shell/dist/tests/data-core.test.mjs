@@ -351,7 +351,12 @@ describe('saving', () => {
       return answers[count - 1];
     };
 
-    page.run("S.settings.person = 'a'; save(true)");
+    // The program is asked a moment after the write, when the engine has committed it.
+    const write = (person) => page.run(`S.settings.person = '${person}'; save(true)`);
+    const checkDue = () => page.clock.advance(400);
+
+    write('a');
+    checkDue();
     const first = await asked(1);
     const text = page.storage.items.get('kelbo-time-tracker');
     const digest = Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text))).toString('hex');
@@ -359,16 +364,22 @@ describe('saving', () => {
     await settle(first, false);
     assert.deepEqual(page.storeProblems(), ['write']);
 
+    // A write replaced before its moment is not asked about.
+    write('b');
+    write('c');
+    checkDue();
+    const second = await asked(2);
+    assert.equal(JSON.parse(page.storage.items.get('kelbo-time-tracker')).settings.person, 'c');
     // An answer about a write that a later one replaced says nothing, nor does the program's "not
     // known" (null) about the latest one.
-    page.run("S.settings.person = 'b'; save(true)");
-    const second = await asked(2);
-    page.run("S.settings.person = 'c'; save(true)");
+    write('d');
+    checkDue();
     const third = await asked(3);
     await settle(second, true);
     await settle(third, null);
     assert.deepEqual(page.storeProblems(), ['write']);
-    page.run("S.settings.person = 'd'; save(true)");
+    write('e');
+    checkDue();
     await settle(await asked(4), true);
     assert.deepEqual(page.storeProblems(), ['write', null]);
   });

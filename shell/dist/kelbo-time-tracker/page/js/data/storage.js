@@ -100,8 +100,9 @@ function write({ reportRefusal = true } = {}) {
     return error;
   }
   // The store took the text; where the program can look at the disk, only the disk says it is kept.
-  storedOnDisk(KEY, text).then((kept) => {
-    if (writing === lastWrite && kept !== null) reportStoreProblem(kept ? null : 'write');
+  const isLatest = () => writing === lastWrite;
+  storedOnDisk(KEY, text, isLatest).then((kept) => {
+    if (isLatest() && kept !== null) reportStoreProblem(kept ? null : 'write');
   });
   return null;
 }
