@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <glib/gstdio.h>
+#include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <variant>
@@ -73,18 +75,31 @@ std::string destinationPath(WebKitDownload* download) {
   return local;
 }
 
-void onFailed(WebKitDownload* download, GError* error, gpointer) {
+// Why the file of `download` could not be written into `directory`. WebKit's own words say only
+// that the transfer stopped; a file system without room for the file is the usual cause, so that is
+// named when it is the case.
+std::string writeFailureCause(WebKitDownload* download, const std::string& directory,
+                              const GError* error) {
+  WebKitURIResponse* response = webkit_download_get_response(download);
+  const guint64 size = response ? webkit_uri_response_get_content_length(response) : 0;
+  struct statvfs space;
+  if (statvfs(directory.c_str(), &space) == 0 &&
+      guint64(space.f_bavail) * space.f_frsize < std::max<guint64>(size, 1))
+    return g_strerror(ENOSPC);
+  return error->message;
+}
+
+void onFailed(WebKitDownload* download, GError* error, gpointer data) {
+  const auto& directory = *static_cast<const std::string*>(data);
   g_object_set_data(G_OBJECT(download), failedKey, GINT_TO_POINTER(1));
   if (const auto* refusal =
           static_cast<const std::string*>(g_object_get_data(G_OBJECT(download), refusalKey)))
     return tellPage(download, *refusal);
-  const std::string path = destinationPath(download);
   // The reservation, or what was written of the file, is not left behind.
-  if (!path.empty()) g_unlink(path.c_str());
-  char* folder = g_path_get_dirname(path.c_str());
+  if (const std::string path = destinationPath(download); !path.empty()) g_unlink(path.c_str());
   tellPage(download, failedDownloadDetail(sourceOf(download), DownloadFailure::notWritten,
-                                          displayName(folder), error->message));
-  g_free(folder);
+                                          displayName(directory),
+                                          writeFailureCause(download, directory, error)));
 }
 
 void onFinished(WebKitDownload* download, gpointer) {
@@ -114,7 +129,7 @@ gboolean decideDestination(WebKitDownload* download, gchar* suggested, gpointer 
 
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer directory) {
   g_signal_connect(download, "decide-destination", G_CALLBACK(decideDestination), directory);
-  g_signal_connect(download, "failed", G_CALLBACK(onFailed), nullptr);
+  g_signal_connect(download, "failed", G_CALLBACK(onFailed), directory);
   g_signal_connect(download, "finished", G_CALLBACK(onFinished), nullptr);
 }
 
