@@ -16,8 +16,8 @@ namespace kelbo::gtk {
 
 namespace {
 
-// What the page is told when a download that was never given a file fails: the cancel that follows
-// says no more than that it was cancelled.
+// Why a download got no file, kept for `failed`: the error of the cancel that follows says only
+// that it was cancelled.
 constexpr char refusalKey[] = "kelbo-download-refusal";
 // Set once the page was told of a failure, so that `finished`, which follows it, says nothing.
 constexpr char failedKey[] = "kelbo-download-failed";
