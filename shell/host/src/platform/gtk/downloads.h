@@ -1,4 +1,5 @@
-// The web view's own downloads, saved so that no file already there is replaced.
+// The web view's own downloads, saved so that no file already there is replaced; the page that
+// started one is told where it was saved, or why it was not.
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -79,8 +79,11 @@ TEST(BackupSession, DISABLED_SaveABackup) {
   })) << content;
   EXPECT_EQ(content.rfind("{\n  \"v\": 1,\n  \"projects\": [\n    {\n", 0), 0u) << content;
   EXPECT_EQ(compact(page, content), stored);
+  // The toast names the file once the program reports it written.
+  page.waitFor("document.querySelector('#toast').textContent.startsWith('Datei geladen: ')");
   EXPECT_EQ(page.run("return document.querySelector('#toast').textContent"),
-            "Datei geladen: Kelbo Time Tracker Sicherung " + date + ".json");
+            "Datei geladen: Kelbo Time Tracker Sicherung " + date + ".json – in " +
+                shell.downloads().string());
   std::filesystem::copy_file(download, backupFile());
 }
 
