@@ -104,6 +104,35 @@ describe('money is summed unrounded', () => {
   });
 });
 
+describe('totals are rounded from their decimal value', () => {
+  // Entries of `mins` minutes, each in a project of its own at `rate`; net, VAT and gross as the
+  // KPIs, the table's foot and the timesheet's totals box show them.
+  const cases = [
+    { rate: 103.5, vat: 19, mins: [60], shown: ['103,50 €', '19,67 €', '123,17 €'] },
+    { rate: 119.5, vat: 19, mins: [60], shown: ['119,50 €', '22,71 €', '142,21 €'] },
+    { rate: 1749.5, vat: 19, mins: [60], shown: ['1.749,50 €', '332,41 €', '2.081,91 €'] },
+    { rate: 231.5, vat: 7, mins: [60], shown: ['231,50 €', '16,21 €', '247,71 €'] },
+    // 1.15 + 0.575 is 1.7249999999999999 in floating point.
+    { rate: 1.15, vat: 0, mins: [60, 30], shown: ['1,73 €', '0,00 €', '1,73 €'] },
+  ];
+  for (const { rate, vat, mins, shown } of cases) {
+    test(`${mins.join(' + ')} min at ${rate} €, VAT ${vat} %`, async () => {
+      const app = await reportPage({
+        projects: mins.map((_, i) => project('p' + i, 'Kunde', 'Projekt ' + i, { rate })),
+        entries: mins.map((count, i) => minutes('e' + i, 'p' + i, `2026-01-1${i}T09:00:00`, count)),
+        settings: { vat },
+      });
+      const { page } = app;
+      const labelled = [['Netto', shown[0]], [`MwSt. ${vat} %`, shown[1]], ['Brutto', shown[2]]];
+      assert.deepEqual((await kpis(page)).slice(1).map(([label, value]) => [label, value]), labelled);
+      assert.deepEqual((await tableRows(page, '#main tfoot tr')).map((cells) => cells[3]), shown);
+      await page.click('#sheetAll');
+      assert.deepEqual((await readSheet(page)).totals, labelled);
+      await close(app);
+    });
+  }
+});
+
 describe('the report', () => {
   const stored = {
     projects: [
