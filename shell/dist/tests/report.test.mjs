@@ -236,6 +236,38 @@ describe('the report', () => {
     assert.equal(await page.locator('#sheetAll').isDisabled(), true);
     await close(app);
   });
+
+  test('disabled buttons are dimmed and do not answer the pointer; enabled ones do', async () => {
+    // Opacity, cursor and background of a button, away from the pointer and under it.
+    const look = async (page, selector) => {
+      const style = () => page.$eval(selector, (b) => ['opacity', 'cursor', 'backgroundColor'].map((key) => getComputedStyle(b)[key]));
+      await page.mouse.move(0, 0);
+      const away = await style();
+      const box = await page.locator(selector).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      return { away, hovered: await style() };
+    };
+    const app = await reportPage(stored);
+    const { page } = app;
+    assert.deepEqual(await look(page, '#csv'), {
+      away: ['1', 'pointer', 'rgba(0, 0, 0, 0)'],
+      hovered: ['1', 'pointer', 'rgba(255, 255, 255, 0.07)'],
+    });
+    assert.deepEqual(await look(page, '#sheetAll'), {
+      away: ['1', 'pointer', 'rgb(255, 255, 255)'],
+      hovered: ['1', 'pointer', 'rgb(233, 233, 233)'],
+    });
+    await page.click('#mNext');
+    assert.deepEqual(await look(page, '#csv'), {
+      away: ['0.4', 'default', 'rgba(0, 0, 0, 0)'],
+      hovered: ['0.4', 'default', 'rgba(0, 0, 0, 0)'],
+    });
+    assert.deepEqual(await look(page, '#sheetAll'), {
+      away: ['0.4', 'default', 'rgb(255, 255, 255)'],
+      hovered: ['0.4', 'default', 'rgb(255, 255, 255)'],
+    });
+    await close(app);
+  });
 });
 
 describe('the timesheet', () => {
