@@ -1,5 +1,6 @@
 // Date and times typed into the entry dialog with real keys and clicks, as users enter them.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <optional>
 #include <string>
@@ -30,6 +31,13 @@ constexpr std::string_view storedPeriods = R"js(
 
 // Tab and a click into a field from elsewhere both select its text, so typing replaces it.
 enum class Move { tab, mouse };
+
+// Types into the focused field and waits until the page holds the text: on a busy machine the
+// engine can hand the page a later click before keys that were typed ahead of it.
+void typeInFocused(const PageDriver& page, const std::string& text) {
+  testkit::typeText(text);
+  page.waitFor("document.activeElement.value === " + nlohmann::json(text).dump());
+}
 
 TEST(EntryDialog, TakesDatesAndTimesAsTypedByKeyboardAndMouse) {
   const struct {
@@ -122,13 +130,13 @@ TEST(EntryDialog, TakesDatesAndTimesAsTypedByKeyboardAndMouse) {
     page.waitFor("document.activeElement === document.querySelector('#eP')");
 
     page.click("#eD");
-    testkit::typeText(c.date);
+    typeInFocused(page, c.date);
     for (const auto& [field, text] : {std::pair{"#eF", c.from}, std::pair{"#eT", c.to}}) {
       if (c.move == Move::tab)
         testkit::pressKeys({"Tab"});
       else
         page.click(field);
-      testkit::typeText(text);
+      typeInFocused(page, text);
     }
     testkit::pressKeys({"shift+Tab", "shift+Tab", "shift+Tab"});
     EXPECT_EQ(
@@ -167,11 +175,16 @@ TEST(EntryDialog, ASecondClickIntoTheFieldPlacesTheCaret) {
   EXPECT_EQ(first[0].get<std::string>().size(), 5U);
   EXPECT_EQ(first[1], 0);
   EXPECT_EQ(first[2], 5);
-  testkit::typeText("9,3");
+  typeInFocused(page, "9,3");
+  // Apart from the first click by more than the double-click time, which would select a word.
+  int doubleClickMs = 0;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleClickMs, nullptr);
+  testkit::runEventLoopFor(std::chrono::milliseconds(doubleClickMs + 100));
   // The middle of the field lies right of the short text: the caret goes to its end.
   page.click("#eF");
   EXPECT_EQ(page.run(selection), (nlohmann::json{"9,3", 3, 3}));
   testkit::typeText("0");
+  page.waitFor("document.activeElement.value.length === 4");
   EXPECT_EQ(page.run(selection), (nlohmann::json{"9,30", 4, 4}));
 }
 
