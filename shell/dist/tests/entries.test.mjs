@@ -101,6 +101,29 @@ describe('the entry dialog', () => {
     await close(app);
   });
 
+  test('a click into a date or time field selects its text, typing replaces it; a second click places the caret', async () => {
+    const app = await entriesPage({ at: '2026-03-11T10:00:00', stored });
+    const { page } = app;
+    await page.click('#eAdd');
+    const selection = (id) => page.$eval(id, (input) => [input.value, input.selectionStart, input.selectionEnd]);
+    await page.click('#eD');
+    assert.deepEqual(await selection('#eD'), ['11.03.2026', 0, 10]);
+    await page.keyboard.type('3.11.');
+    await page.click('#eF');
+    await page.keyboard.type('9,3');
+    // Right of the text: the caret goes to its end.
+    const box = await page.locator('#eF').boundingBox();
+    await page.mouse.click(box.x + box.width - 8, box.y + box.height / 2);
+    assert.deepEqual(await selection('#eF'), ['9,3', 3, 3]);
+    await page.keyboard.type('0');
+    await page.click('#eT');
+    await page.keyboard.type('17');
+    await page.click('#eS');
+    const saved = (await storedDoc(page)).entries[0];
+    assert.deepEqual([saved.start, saved.end], [t('2026-11-03T09:30:00'), t('2026-11-03T17:00:00')]);
+    await close(app);
+  });
+
   const periods = [
     ['equal times give a whole day', '2026-03-05', '09:00', '09:00', 'Dauer: 24:00 h (bis nächsten Tag)', '2026-03-06T09:00:00'],
     ['the night of the spring change keeps the typed end', '2026-03-28', '22:00', '22:00', 'Dauer: 23:00 h (bis nächsten Tag)', '2026-03-29T22:00:00'],

@@ -104,6 +104,35 @@ describe('money is summed unrounded', () => {
   });
 });
 
+describe('totals are rounded from their decimal value', () => {
+  // Entries of `mins` minutes, each in a project of its own at `rate`; net, VAT and gross as the
+  // KPIs, the table's foot and the timesheet's totals box show them.
+  const cases = [
+    { rate: 103.5, vat: 19, mins: [60], shown: ['103,50 €', '19,67 €', '123,17 €'] },
+    { rate: 119.5, vat: 19, mins: [60], shown: ['119,50 €', '22,71 €', '142,21 €'] },
+    { rate: 1749.5, vat: 19, mins: [60], shown: ['1.749,50 €', '332,41 €', '2.081,91 €'] },
+    { rate: 231.5, vat: 7, mins: [60], shown: ['231,50 €', '16,21 €', '247,71 €'] },
+    // 1.15 + 0.575 is 1.7249999999999999 in floating point.
+    { rate: 1.15, vat: 0, mins: [60, 30], shown: ['1,73 €', '0,00 €', '1,73 €'] },
+  ];
+  for (const { rate, vat, mins, shown } of cases) {
+    test(`${mins.join(' + ')} min at ${rate} €, VAT ${vat} %`, async () => {
+      const app = await reportPage({
+        projects: mins.map((_, i) => project('p' + i, 'Kunde', 'Projekt ' + i, { rate })),
+        entries: mins.map((count, i) => minutes('e' + i, 'p' + i, `2026-01-1${i}T09:00:00`, count)),
+        settings: { vat },
+      });
+      const { page } = app;
+      const labelled = [['Netto', shown[0]], [`MwSt. ${vat} %`, shown[1]], ['Brutto', shown[2]]];
+      assert.deepEqual((await kpis(page)).slice(1).map(([label, value]) => [label, value]), labelled);
+      assert.deepEqual((await tableRows(page, '#main tfoot tr')).map((cells) => cells[3]), shown);
+      await page.click('#sheetAll');
+      assert.deepEqual((await readSheet(page)).totals, labelled);
+      await close(app);
+    });
+  }
+});
+
 describe('the report', () => {
   const stored = {
     projects: [
@@ -205,6 +234,38 @@ describe('the report', () => {
     ]);
     assert.equal(await page.locator('#csv').isDisabled(), true);
     assert.equal(await page.locator('#sheetAll').isDisabled(), true);
+    await close(app);
+  });
+
+  test('disabled buttons are dimmed and do not answer the pointer; enabled ones do', async () => {
+    // Opacity, cursor and background of a button, away from the pointer and under it.
+    const look = async (page, selector) => {
+      const style = () => page.$eval(selector, (b) => ['opacity', 'cursor', 'backgroundColor'].map((key) => getComputedStyle(b)[key]));
+      await page.mouse.move(0, 0);
+      const away = await style();
+      const box = await page.locator(selector).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      return { away, hovered: await style() };
+    };
+    const app = await reportPage(stored);
+    const { page } = app;
+    assert.deepEqual(await look(page, '#csv'), {
+      away: ['1', 'pointer', 'rgba(0, 0, 0, 0)'],
+      hovered: ['1', 'pointer', 'rgba(255, 255, 255, 0.07)'],
+    });
+    assert.deepEqual(await look(page, '#sheetAll'), {
+      away: ['1', 'pointer', 'rgb(255, 255, 255)'],
+      hovered: ['1', 'pointer', 'rgb(233, 233, 233)'],
+    });
+    await page.click('#mNext');
+    assert.deepEqual(await look(page, '#csv'), {
+      away: ['0.4', 'default', 'rgba(0, 0, 0, 0)'],
+      hovered: ['0.4', 'default', 'rgba(0, 0, 0, 0)'],
+    });
+    assert.deepEqual(await look(page, '#sheetAll'), {
+      away: ['0.4', 'default', 'rgb(255, 255, 255)'],
+      hovered: ['0.4', 'default', 'rgb(255, 255, 255)'],
+    });
     await close(app);
   });
 });

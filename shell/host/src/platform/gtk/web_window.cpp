@@ -9,6 +9,7 @@
 #include "platform/gtk/error_dialog.h"
 #include "platform/gtk/option_menu.h"
 #include "platform/gtk/printing.h"
+#include "platform/gtk/window_icon.h"
 
 namespace kelbo::gtk {
 
@@ -32,16 +33,6 @@ void paintBackground(GtkWidget* window, const Rgba& color) {
   g_object_unref(css);
 }
 
-void setIcon(GtkWidget* window, const Icon& icon) {
-  GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
-  gtk_window_set_icon(GTK_WINDOW(window), pixbuf);
-  g_object_unref(pixbuf);
-  g_bytes_unref(pixels);
-}
-
 const char* requestedAddress(WebKitNavigationAction* action) {
   return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
 }
@@ -56,7 +47,7 @@ void shapeWindow(GtkWindow* window, const WindowSettings& settings,
   minimum.min_height = logicalPixels(settings.min_inner_size.height);
   gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
   paintBackground(GTK_WIDGET(window), settings.background_color);
-  if (icon) setIcon(GTK_WIDGET(window), *icon);
+  if (icon) setWindowIcon(window, *icon);
   if (settings.maximized) gtk_window_maximize(window);
 }
 

@@ -1,5 +1,6 @@
 // Date and times typed into the entry dialog with real keys and clicks, as users enter them.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <optional>
 #include <string>
@@ -28,12 +29,14 @@ constexpr std::string_view storedPeriods = R"js(
   };
   return JSON.parse(localStorage.getItem('kelbo-time-tracker')).entries.map((e) => [text(e.start), text(e.end)]);)js";
 
+// Tab and a click into a field from elsewhere both select its text, so typing replaces it.
 enum class Move { tab, mouse };
 
-// Replaces what the field holds, as a user who selects it all first.
-void typeInto(std::string_view text) {
-  testkit::pressKeys({"ctrl+a"});
+// Types into the focused field and waits until the page holds the text: on a busy machine the
+// engine can hand the page a later click before keys that were typed ahead of it.
+void typeInFocused(const PageDriver& page, const std::string& text) {
   testkit::typeText(text);
+  page.waitFor("document.activeElement.value === " + nlohmann::json(text).dump());
 }
 
 TEST(EntryDialog, TakesDatesAndTimesAsTypedByKeyboardAndMouse) {
@@ -74,6 +77,20 @@ TEST(EntryDialog, TakesDatesAndTimesAsTypedByKeyboardAndMouse) {
        "1045",
        {"03.11.2025", "09:30", "10:45"},
        std::pair{"2025-11-03 09:30", "2025-11-03 10:45"}},
+      {"points, commas and a bare hour",
+       Move::mouse,
+       "3.11.25",
+       "9.30",
+       "17",
+       {"03.11.2025", "09:30", "17:00"},
+       std::pair{"2025-11-03 09:30", "2025-11-03 17:00"}},
+      {"a comma and a bare hour by keyboard",
+       Move::tab,
+       "03.11.2025",
+       "9,30",
+       "9",
+       {"03.11.2025", "09:30", "09:00"},
+       std::pair{"2025-11-03 09:30", "2025-11-04 09:00"}},
       {"the stored form",
        Move::mouse,
        "2026-03-10",
@@ -113,13 +130,13 @@ TEST(EntryDialog, TakesDatesAndTimesAsTypedByKeyboardAndMouse) {
     page.waitFor("document.activeElement === document.querySelector('#eP')");
 
     page.click("#eD");
-    typeInto(c.date);
+    typeInFocused(page, c.date);
     for (const auto& [field, text] : {std::pair{"#eF", c.from}, std::pair{"#eT", c.to}}) {
       if (c.move == Move::tab)
         testkit::pressKeys({"Tab"});
       else
         page.click(field);
-      typeInto(text);
+      typeInFocused(page, text);
     }
     testkit::pressKeys({"shift+Tab", "shift+Tab", "shift+Tab"});
     EXPECT_EQ(
@@ -141,6 +158,34 @@ TEST(EntryDialog, TakesDatesAndTimesAsTypedByKeyboardAndMouse) {
     }
     EXPECT_EQ(page.run(storedPeriods), stored);
   }
+}
+
+TEST(EntryDialog, ASecondClickIntoTheFieldPlacesTheCaret) {
+  TestShell shell;
+  PageDriver page = shell.openMainWindow({storedPageData(storedProject)});
+  page.waitFor("document.querySelector('#eAdd')");
+  page.click("#eAdd");
+  page.waitFor("document.activeElement === document.querySelector('#eP')");
+  const std::string selection =
+      "const field = document.querySelector('#eF'); "
+      "return [field.value, field.selectionStart, field.selectionEnd]";
+  page.click("#eF");
+  // The time an hour ago, all of it selected.
+  const nlohmann::json first = page.run(selection);
+  EXPECT_EQ(first[0].get<std::string>().size(), 5U);
+  EXPECT_EQ(first[1], 0);
+  EXPECT_EQ(first[2], 5);
+  typeInFocused(page, "9,3");
+  // Apart from the first click by more than the double-click time, which would select a word.
+  int doubleClickMs = 0;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleClickMs, nullptr);
+  testkit::runEventLoopFor(std::chrono::milliseconds(doubleClickMs + 100));
+  // The middle of the field lies right of the short text: the caret goes to its end.
+  page.click("#eF");
+  EXPECT_EQ(page.run(selection), (nlohmann::json{"9,3", 3, 3}));
+  testkit::typeText("0");
+  page.waitFor("document.activeElement.value.length === 4");
+  EXPECT_EQ(page.run(selection), (nlohmann::json{"9,30", 4, 4}));
 }
 
 }  // namespace

@@ -36,10 +36,21 @@ function hasRate(p) {
   return num(p.rate) !== 0;
 }
 
-// VAT on a net total at the stored rate; nothing is rounded.
+// A money total at 12 significant digits: a sum or product that binary floating point leaves a hair
+// below a half cent (123.165 as 123.16499999999999) is shown as its decimal value rounds.
+function decimalTotal(x) {
+  return Number(x.toPrecision(12));
+}
+
+// VAT on a net total at the stored rate, kept to the cent only when shown. Gross is taken from the
+// net in one product: net + VAT adds the floating-point errors of both.
 function withVat(net) {
-  const vat = (net * num(S.settings.vat)) / 100;
-  return { net, vat, gross: net + vat };
+  const rate = num(S.settings.vat);
+  return {
+    net: decimalTotal(net),
+    vat: decimalTotal((net * rate) / 100),
+    gross: decimalTotal((net * (100 + rate)) / 100),
+  };
 }
 
 function sum(list, f) {

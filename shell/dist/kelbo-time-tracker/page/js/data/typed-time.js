@@ -1,5 +1,6 @@
-// Dates and times as people type them into a German form: "03.11.2025", "3.11.25", "03112025" or
-// "2025-11-03"; "09:30", "9:30" or "0930". A two-digit year means 20xx.
+// Dates and times as people type them into a German form: "03.11.2025", "3.11.25", "03112025",
+// "2025-11-03" or "3.11." (this year); "09:30", "9:30", "9.30", "9,30", "0930" or the bare hour "9".
+// A two-digit year means 20xx.
 
 // The earliest and latest day a typed date may name.
 const FIRST_DAY = [1970, 1, 1];
@@ -10,11 +11,12 @@ function typedDay(text) {
   const s = str(text).trim();
   const match =
     /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(s)?.slice(1).reverse() ||
-    /^(\d{1,2})\.(\d{1,2})\.(\d{2}|\d{4})$/.exec(s)?.slice(1) ||
+    /^(\d{1,2})\.(\d{1,2})\.(\d{2}|\d{4})?$/.exec(s)?.slice(1) ||
     /^(\d{2})(\d{2})(\d{2}|\d{4})$/.exec(s)?.slice(1);
   if (!match) return null;
   const [d, m] = match.map(Number);
-  const y = match[2].length === 2 ? 2000 + Number(match[2]) : Number(match[2]);
+  const year = match[2] ?? String(new Date().getFullYear());
+  const y = year.length === 2 ? 2000 + Number(year) : Number(year);
   const day = [y, m, d];
   const compare = (a, b) => a[0] - b[0] || a[1] - b[1] || a[2] - b[2];
   if (compare(day, FIRST_DAY) < 0 || compare(day, LAST_DAY) > 0) return null;
@@ -25,9 +27,10 @@ function typedDay(text) {
 
 // [hours, minutes] of a typed time of day, or null.
 function typedClock(text) {
-  const match = /^(\d{1,2}):?(\d{2})$/.exec(str(text).trim());
+  const match = /^(\d{1,2})(?:[:.,]?(\d{2}))?$/.exec(str(text).trim());
   if (!match) return null;
-  const [h, min] = match.slice(1).map(Number);
+  const h = Number(match[1]);
+  const min = Number(match[2] ?? 0);
   return h < 24 && min < 60 ? [h, min] : null;
 }
 

@@ -54,7 +54,10 @@ function entryDialog(e) {
     $('#eN', ov).onkeydown = (event) => {
       if (event.key === 'Enter') doSave();
     };
-    for (const id of ['#eD', '#eF', '#eT']) $(id, ov).oninput = showInfo;
+    for (const id of ['#eD', '#eF', '#eT']) {
+      $(id, ov).oninput = showInfo;
+      selectOnFirstClick($(id, ov));
+    }
     // Leaving a field shows what was understood in the German form.
     $('#eD', ov).onchange = (event) => {
       const day = typedDay(event.target.value);
@@ -68,6 +71,21 @@ function entryDialog(e) {
     }
     showInfo();
   });
+}
+
+// A click into the field from elsewhere selects its whole text, as Tab does, so that typing replaces
+// it; a click into the focused field places the caret. The text is selected in the click, once the
+// button is up: a selection made on focus gives way to the caret the engine places for the same
+// click. A drag over part of the text keeps its selection.
+function selectOnFirstClick(input) {
+  let fromElsewhere = false;
+  input.onmousedown = () => {
+    fromElsewhere = document.activeElement !== input;
+  };
+  input.onclick = () => {
+    if (fromElsewhere && input.selectionStart === input.selectionEnd) input.select();
+    fromElsewhere = false;
+  };
 }
 
 function typedField(id, value, placeholder) {

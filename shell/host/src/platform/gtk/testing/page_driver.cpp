@@ -1,5 +1,7 @@
 #include "platform/gtk/testing/page_driver.h"
 
+#include <gdk/gdkx.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -199,6 +201,10 @@ std::string PageDriver::address() const {
 std::string PageDriver::windowTitle() const {
   const char* title = gtk_window_get_title(windowOf(app_, label_).window());
   return title ? title : "";
+}
+
+unsigned long PageDriver::xWindow() const {
+  return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(windowOf(app_, label_).window())));
 }
 
 bool PageDriver::canGoBack() const {

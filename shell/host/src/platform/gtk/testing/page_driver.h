@@ -56,6 +56,8 @@ class PageDriver {
 
   std::string address() const;
   std::string windowTitle() const;
+  // The window's id on the X display, for reading what other programs see of it.
+  unsigned long xWindow() const;
   bool canGoBack() const;
   // Hides or shows the window, as minimising and restoring it do.
   void setShown(bool shown) const;
