@@ -398,7 +398,7 @@ describe('loading a backup', () => {
     await page.clock.runFor(100);
     const backup = {
       projects: [project('n', 'Neu', 'Riesig')],
-      entries: Array.from({ length: 60_000 }, (_, i) => entry('x' + i, 'n', '2026-03-04T08:00:00', '2026-03-04T09:00:00', 'n'.repeat(100))),
+      entries: Array.from({ length: 600 }, (_, i) => entry('x' + i, 'n', '2026-03-04T08:00:00', '2026-03-04T09:00:00', 'n'.repeat(10_000))),
       settings: { person: 'Fremd', vat: 7 },
     };
     await importBackup(page, backup);

@@ -94,10 +94,10 @@ TEST(RefusedStore, ABackupTooLargeForTheStoreLeavesDataAndPagesAsTheyWere) {
       {"entries", nlohmann::json::array()},
       {"settings", {{"person", "Fremd"}, {"vat", 7}}},
   };
-  for (int i = 0; i < 60000; ++i)
+  for (int i = 0; i < 600; ++i)
     backup["entries"].push_back({{"id", std::to_string(i)},
                                  {"pid", "n"},
-                                 {"note", std::string(100, 'n')},
+                                 {"note", std::string(10000, 'n')},
                                  {"start", 1772611200000},
                                  {"end", 1772614800000}});
   const auto file = folder.path() / "Sicherung.json";
