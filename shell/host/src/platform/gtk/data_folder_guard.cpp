@@ -100,8 +100,12 @@ std::unique_ptr<DataFolderClaim> claimDataFolder(const std::string& folder,
     endWithMessage(product, product.name + " läuft bereits.");
   }
   if (auto problem = writeProblem(folder)) endWithFolderProblem(product, folder, *problem);
+  // A missing one is made by the web view, like any folder in a data folder that takes writes.
   const std::string storage = localStorageFolder(folder);
-  if (auto problem = dataFolderProblem(storage)) endWithFolderProblem(product, storage, *problem);
+  std::error_code missing;
+  if (std::filesystem::exists(storage, missing)) {
+    if (auto problem = dataFolderProblem(storage)) endWithFolderProblem(product, storage, *problem);
+  }
   if (auto problem = storedFilesProblem(folder)) endWithFolderProblem(product, folder, *problem);
   if (auto problem =
           sqlite::localStorageProblem(localStorageDatabase(folder), settings::storageKey))

@@ -72,11 +72,13 @@ const std::vector<StoreDamage>& storeDamages() {
   return damages;
 }
 
-std::map<std::string, std::string> filesIn(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> files;
+std::map<std::string, std::pair<std::uintmax_t, std::size_t>> filesIn(
+    const std::filesystem::path& folder) {
+  std::map<std::string, std::pair<std::uintmax_t, std::size_t>> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    files[entry.path().filename().string()] = {bytes.size(), std::hash<std::string>{}(bytes)};
   }
   return files;
 }

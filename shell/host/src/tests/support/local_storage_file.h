@@ -2,6 +2,7 @@
 // benchmarks, and what a test compares them by.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,7 +28,9 @@ struct StoreDamage {
 };
 const std::vector<StoreDamage>& storeDamages();
 
-// Every file in `folder` by name, with its bytes.
-std::map<std::string, std::string> filesIn(const std::filesystem::path& folder);
+// Every file in `folder` by name, with its size and a hash of its bytes: short enough to print
+// when a test finds them changed.
+std::map<std::string, std::pair<std::uintmax_t, std::size_t>> filesIn(
+    const std::filesystem::path& folder);
 
 }  // namespace kelbo

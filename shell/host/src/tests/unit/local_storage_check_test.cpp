@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,11 @@ TEST(LocalStorageCheck, StatesThatNormalUseLeavesPassAndStayAsTheyWere) {
          writeLocalStorage(file, {{std::string(key), document}}, true);
          fs::remove(file.string() + "-shm");
        }},
+      {"the document in the -wal beside an empty -shm",
+       [](const fs::path& file) {
+         writeLocalStorage(file, {{std::string(key), document}}, true);
+         fs::resize_file(file.string() + "-shm", 0);
+       }},
       {"a table without items", [](const fs::path& file) { writeLocalStorage(file, {}, true); }},
   };
   for (const StoreState& state : states) {
@@ -82,22 +89,46 @@ TEST(LocalStorageCheck, ADamagedStoreIsNamedAndKeptByteForByte) {
   }
 }
 
-TEST(LocalStorageCheck, ReadsBesideAWriterWithoutTouchingItsFiles) {
+// As the page's later reads do, while the network process holds the database open and writes it.
+TEST(LocalStorageCheck, ReadsTheWritersLatestChangeWithoutTouchingItsFiles) {
   const TempFolder root;
   const fs::path file = storeIn(root);
   writeLocalStorage(file, {{std::string(key), document}}, true);
+  // The writer is another process, as the network process is: within one process SQLite shares
+  // one mapping of the -shm between connections.
+  int toChild[2], fromChild[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(fromChild), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    sqlite3* writer = nullptr;
+    sqlite3_open(file.c_str(), &writer);
+    char signal = sqlite3_exec(writer, "UPDATE ItemTable SET value = x'41004200'", nullptr, nullptr,
+                               nullptr) == SQLITE_OK
+                      ? 'y'
+                      : 'n';
+    (void)!write(fromChild[1], &signal, 1);
+    (void)!read(toChild[0], &signal, 1);
+    _exit(0);
+  }
+  char signal = 0;
+  ASSERT_EQ(read(fromChild[0], &signal, 1), 1);
+  ASSERT_EQ(signal, 'y');
   const auto before = filesIn(file.parent_path());
-  auto opened = openReadOnly(file.string());
-  ASSERT_TRUE(std::holds_alternative<Database>(opened));
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(std::get<Database>(opened).get(),
-                     "SELECT count(*) FROM ItemTable WHERE key = 'kelbo-time-tracker'", -1,
-                     &statement, nullptr);
-  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(statement, 0), 1);
-  sqlite3_finalize(statement);
-  opened = Error{};
+  {
+    auto opened = openReadOnly(file.string());
+    ASSERT_TRUE(std::holds_alternative<Database>(opened));
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(std::get<Database>(opened).get(), "SELECT hex(value) FROM ItemTable", -1,
+                       &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "41004200");
+    sqlite3_finalize(statement);
+  }
   EXPECT_EQ(filesIn(file.parent_path()), before);
+  ASSERT_EQ(write(toChild[1], &signal, 1), 1);
+  waitpid(child, nullptr, 0);
+  for (const int end : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(end);
 }
 
 }  // namespace
