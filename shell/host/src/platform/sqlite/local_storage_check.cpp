@@ -96,8 +96,9 @@ std::optional<std::string> contentProblem(sqlite3* database, std::string_view ke
 class CopyFolder {
  public:
   CopyFolder() {
-    std::string pattern = (fs::temp_directory_path() / "kelbo-check-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "kelbo-check-XXXXXX").string();
+    if (!error && mkdtemp(pattern.data())) path_ = pattern;
   }
   ~CopyFolder() {
     std::error_code ignored;
