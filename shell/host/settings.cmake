@@ -8,6 +8,9 @@ set(KELBO_HUB_BASE_URL "https://tarnhalle.example/")
 set(KELBO_MAKER_SITE "https://quorvane.example/")
 # The shell serves its files at <scheme>://localhost/.
 set(KELBO_LOCAL_SCHEME "kelbo")
+# The local storage key under which the page keeps its whole document; the shell checks the stored
+# database for it before the web view opens it.
+set(KELBO_STORAGE_KEY "kelbo-time-tracker")
 
 # Checked here so that a bad value stops the build instead of the program.
 if(NOT KELBO_PRODUCT_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")

@@ -2,7 +2,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPage, memoryStorage, DATA_CORE } from './page-source.mjs';
-import { t } from './harness.mjs';
+import { t, KEY } from './harness.mjs';
 
 const MIN = 60000;
 const HOUR = 3600000;
@@ -191,7 +191,7 @@ describe('periods in Berlin time', () => {
 });
 
 describe('loading', () => {
-  const stored = (doc) => core({ storage: memoryStorage({ 'kelbo-time-tracker': typeof doc === 'string' ? doc : JSON.stringify(doc) }) });
+  const stored = (doc) => core({ storage: memoryStorage({ [KEY]: typeof doc === 'string' ? doc : JSON.stringify(doc) }) });
   const defaults = { v: 1, projects: [], entries: [], running: null, settings: { person: '', firma: 'Quorvane UG (haftungsbeschränkt)', round: 0, vat: 19, view: 'timer', welcomed: false } };
 
   test('an empty store gives the defaults', async () => {
@@ -226,20 +226,20 @@ describe('loading', () => {
       await page.run('load()');
       assert.deepEqual(page.json('[S.projects, S.entries, S.settings.vat]'), [[], [], 19]);
       page.run('save(true)');
-      assert.equal(page.storage.items.get('kelbo-time-tracker.unlesbar'), text);
-      assert.equal(JSON.parse(page.storage.items.get('kelbo-time-tracker')).v, 1);
+      assert.equal(page.storage.items.get(KEY + '.unlesbar'), text);
+      assert.equal(JSON.parse(page.storage.items.get(KEY)).v, 1);
     });
   }
 
   test('a copy set aside earlier is never overwritten: the new one goes under the next free key', async () => {
-    const family = 'kelbo-time-tracker.unlesbar';
+    const family = KEY + '.unlesbar';
     const cases = [
       [{ [family]: 'first' }, family + '.2'],
       [{ [family]: 'first', [family + '.2']: 'second' }, family + '.3'],
       [{ [family + '.2']: 'second' }, family],
     ];
     for (const [earlier, next] of cases) {
-      const page = core({ storage: memoryStorage({ ...earlier, 'kelbo-time-tracker': '{broken' }) });
+      const page = core({ storage: memoryStorage({ ...earlier, [KEY]: '{broken' }) });
       await page.run('load()');
       page.run('save(true)');
       for (const [key, text] of Object.entries(earlier)) assert.equal(page.storage.items.get(key), text, key);
@@ -266,7 +266,7 @@ describe('loading', () => {
     await page.run('load()');
     assert.equal(page.json('S.settings').vat, 19);
     page.run('save(true)');
-    assert.equal(page.storage.items.has('kelbo-time-tracker.unlesbar'), false);
+    assert.equal(page.storage.items.has(KEY + '.unlesbar'), false);
   });
 
   test('a refused read leaves the defaults', async () => {
@@ -284,7 +284,7 @@ describe('saving', () => {
   async function loaded() {
     const page = core();
     await page.run('load()');
-    page.writes = () => (page.storage.items.has('kelbo-time-tracker') ? JSON.parse(page.storage.items.get('kelbo-time-tracker')) : null);
+    page.writes = () => (page.storage.items.has(KEY) ? JSON.parse(page.storage.items.get(KEY)) : null);
     return page;
   }
 
@@ -358,9 +358,9 @@ describe('saving', () => {
     write('a');
     checkDue();
     const first = await asked(1);
-    const text = page.storage.items.get('kelbo-time-tracker');
+    const text = page.storage.items.get(KEY);
     const digest = Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text))).toString('hex');
-    assert.deepEqual([first.command, { ...first.args }], ['check_stored_item', { key: 'kelbo-time-tracker', sha256: digest }]);
+    assert.deepEqual([first.command, { ...first.args }], ['check_stored_item', { key: KEY, sha256: digest }]);
     await settle(first, false);
     assert.deepEqual(page.storeProblems(), ['write']);
 
@@ -385,18 +385,18 @@ describe('saving', () => {
   });
 
   test('unreadable text is not overwritten when setting it aside fails', async () => {
-    const storage = memoryStorage({ 'kelbo-time-tracker': '{broken' });
+    const storage = memoryStorage({ [KEY]: '{broken' });
     const page = core({ storage });
     await page.run('load()');
     storage.failWrites = true;
     page.run('save(true)');
-    assert.equal(storage.items.get('kelbo-time-tracker'), '{broken');
+    assert.equal(storage.items.get(KEY), '{broken');
     assert.deepEqual(page.storeProblems(), ['unreadable']);
   });
 
   test('nothing is written before the stored document has been read', () => {
-    const page = core({ storage: memoryStorage({ 'kelbo-time-tracker': '{"settings":{"person":"kept"}}' }) });
+    const page = core({ storage: memoryStorage({ [KEY]: '{"settings":{"person":"kept"}}' }) });
     page.run('save(true)');
-    assert.equal(JSON.parse(page.storage.items.get('kelbo-time-tracker')).settings.person, 'kept');
+    assert.equal(JSON.parse(page.storage.items.get(KEY)).settings.person, 'kept');
   });
 });

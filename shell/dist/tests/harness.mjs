@@ -6,12 +6,13 @@ import path from 'node:path';
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+import { STORAGE_KEY } from './build-settings.mjs';
 
 // Wall-clock texts in tests are Berlin times, in node as in the page.
 process.env.TZ = 'Europe/Berlin';
 
 export const DIST = path.resolve(import.meta.dirname, '../../../build/dist');
-export const KEY = 'kelbo-time-tracker';
+export const KEY = STORAGE_KEY;
 export const APP = '/kelbo-time-tracker/index.html';
 
 const TYPES = {

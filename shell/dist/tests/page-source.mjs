@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
+import { STORAGE_KEY } from './build-settings.mjs';
 
 process.env.TZ = 'Europe/Berlin';
 
@@ -56,7 +57,11 @@ export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memorySt
     ...globals,
   };
   const context = vm.createContext(sandbox);
-  for (const file of files) vm.runInContext(fs.readFileSync(path.join(JS, file), 'utf8'), context, { filename: file });
+  for (const file of files) {
+    // The build fills in the storage key; the other markers are of no concern to the rules tested here.
+    const source = fs.readFileSync(path.join(JS, file), 'utf8').replaceAll('@@STORAGE_KEY@@', STORAGE_KEY);
+    vm.runInContext(source, context, { filename: file });
+  }
   // Set as the interface sets it at start-up.
   if (vm.runInContext("typeof onStoreProblem !== 'undefined'", context)) vm.runInContext('onStoreProblem = recordStoreProblem', context);
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/public_root_certificates.h"
-#include "core/local_storage_location.h"
+#include "core/data_folder.h"
 #include "core/stored_item_check.h"
 #include "kelbo/build_settings.h"
 #include "platform/curl/curl_exchange.h"

@@ -3,7 +3,8 @@
 // program and a bare WebKitGTK window, each with compositing off and on, and Chromium in app
 // mode, all in a window of the same size; on a first start (no data, welcome splash) and on a
 // start with the ten-year document stored (splash dismissed). Runs them in turn, several rounds,
-// under the current display (run it under xvfb-run); prints medians, ratios and memory.
+// under the current display (run it under xvfb-run); prints medians, ratios and memory. First, what
+// the start's check of the stored database costs on intact stores of a large document.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,8 +18,11 @@
 
 #include "clock.h"
 #include "contenders.h"
+#include "kelbo/build_settings.h"
 #include "launched.h"
+#include "local_storage_file.h"
 #include "platform/gtk/graphics_probe.h"
+#include "platform/sqlite/local_storage_check.h"
 #include "process_tree.h"
 #include "screen_watch.h"
 #include "work_folder.h"
@@ -130,6 +134,41 @@ void runScenario(const Scenario& scenario,
   }
 }
 
+// The check of the stored database before the web view opens it, on an intact store of a 1 and a
+// 5 million character document: all in the database file, in the -wal beside its -shm (as the web
+// view leaves it), and in a -wal without its -shm (read from a copy).
+void measureStoreCheck(const fs::path& work) {
+  constexpr int checks = 15;
+  std::printf("\nCheck of the stored database at start: median of %d checks, files in the cache\n",
+              checks);
+  for (const std::size_t characters : {1'000'000u, 5'000'000u}) {
+    for (const char* layout : {"database file", "-wal and -shm", "-wal alone"}) {
+      const fs::path folder = work / "store-check";
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      const fs::path file = folder / "kelbo_localhost_0.localstorage";
+      const std::string document = "{\"entries\":\"" + std::string(characters - 15, 'e') + "\"}";
+      writeLocalStorage(file, {{std::string(settings::storageKey), document}},
+                        std::string_view(layout) != "database file");
+      if (std::string_view(layout) == "-wal alone") fs::remove(file.string() + "-shm");
+      std::vector<double> times;
+      for (int check = 0; check < checks; ++check) {
+        const auto started = std::chrono::steady_clock::now();
+        if (auto problem = sqlite::localStorageProblem(file.string(), settings::storageKey))
+          throw std::runtime_error("an intact store was refused: " + *problem);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
+      }
+      std::uintmax_t bytes = 0;
+      for (const auto& entry : fs::directory_iterator(folder)) bytes += entry.file_size();
+      std::printf("  %zu characters, %-14s %6.1f MiB on disk %8.2f ms\n", characters, layout,
+                  static_cast<double>(bytes) / (1 << 20), median(times));
+    }
+  }
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main() {
@@ -137,6 +176,7 @@ int main() {
     const HardwareAcceleration chosen = gtk::machineHardwareAcceleration();
     std::printf("This machine: the program chooses %s.\n", drawingName(chosen));
     std::fflush(stdout);
+    measureStoreCheck(work);
     ScreenWatch screen(windowWidth, windowHeight);
     const fs::path document = work / "ten-years.json";
     writeTenYearDocument(document, true);

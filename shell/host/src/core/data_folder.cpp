@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "kelbo/build_settings.h"
+
 namespace kelbo {
 
 namespace {
@@ -45,17 +47,33 @@ int probeFailure(const fs::path& probe) {
   return failure;
 }
 
+// Named for the process, so that no other start removes it while this one reads it back.
+std::string probeName() { return ".kelbo-schreibprobe-" + std::to_string(getpid()); }
+
+std::string folderNotWritable(int failure) {
+  return "In den Ordner kann nicht geschrieben werden: " + systemReason(failure);
+}
+
 }  // namespace
 
-std::optional<std::string> dataFolderProblem(const std::string& folder) {
+std::optional<std::string> createdFolderProblem(const std::string& folder) {
   std::error_code error;
   if (fs::exists(folder, error) && !fs::is_directory(folder, error))
     return "Der Pfad ist eine Datei, kein Ordner.";
   fs::create_directories(folder, error);
   if (error) return "Der Ordner kann nicht angelegt werden: " + error.message();
-  if (const int failure = probeFailure(fs::path(folder) / ".kelbo-schreibprobe"))
-    return "In den Ordner kann nicht geschrieben werden: " + systemReason(failure);
   return std::nullopt;
+}
+
+std::optional<std::string> writeProblem(const std::string& folder) {
+  if (const int failure = probeFailure(fs::path(folder) / probeName()))
+    return folderNotWritable(failure);
+  return std::nullopt;
+}
+
+std::optional<std::string> dataFolderProblem(const std::string& folder) {
+  if (auto problem = createdFolderProblem(folder)) return problem;
+  return writeProblem(folder);
 }
 
 std::optional<std::string> storedFilesProblem(const std::string& folder) {
@@ -78,13 +96,27 @@ std::optional<std::string> storedFilesProblem(const std::string& folder) {
   return std::nullopt;
 }
 
-bool DataFolderLock::take(const std::string& folder) {
+std::string localStorageFolder(const std::string& dataFolder) {
+  return (fs::path(dataFolder) / "localstorage").string();
+}
+
+std::string localStorageDatabase(const std::string& dataFolder) {
+  // WebKit names it after the origin: scheme, host and port (none, so 0).
+  return (fs::path(localStorageFolder(dataFolder)) /
+          (std::string(settings::localScheme) + "_localhost_0.localstorage"))
+      .string();
+}
+
+Result<bool> DataFolderLock::take(const std::string& folder) {
   const fs::path file = fs::path(folder) / "kelbo-time-tracker.lock";
   descriptor_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (descriptor_ >= 0 && flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return true;
-  if (descriptor_ >= 0) close(descriptor_);
+  if (descriptor_ < 0) return Error{folderNotWritable(errno)};
+  if (flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return true;
+  const int failure = errno;
+  close(descriptor_);
   descriptor_ = -1;
-  return false;
+  if (failure == EWOULDBLOCK) return false;
+  return Error{"Der Ordner kann nicht gesperrt werden: " + systemReason(failure)};
 }
 
 DataFolderLock::~DataFolderLock() {

@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "core/instance_bus_name.h"
+#include "kelbo/build_settings.h"
 #include "platform/gtk/error_dialog.h"
+#include "platform/sqlite/local_storage_check.h"
 
 namespace kelbo::gtk {
 
@@ -80,14 +84,32 @@ DataFolderClaim::~DataFolderClaim() {
 
 std::unique_ptr<DataFolderClaim> claimDataFolder(const std::string& folder,
                                                  const ProductInfo& product, bool handOver) {
-  if (auto problem = dataFolderProblem(folder)) endWithFolderProblem(product, folder, *problem);
-  auto claim = std::make_unique<DataFolderClaim>(instanceBusName(product.identifier, folder));
-  if (!claim->lock.take(folder)) {
-    if (handOver && askRunningProgramToPresent(instanceBusName(product.identifier, folder)))
-      std::exit(0);
+  if (auto problem = createdFolderProblem(folder)) endWithFolderProblem(product, folder, *problem);
+  // One bus name per folder, however it was named (symbolic links, "..").
+  std::error_code error;
+  const std::string canonical = std::filesystem::canonical(folder, error).string();
+  const std::string busName =
+      instanceBusName(product.identifier, error ? std::string_view(folder) : canonical);
+  auto claim = std::make_unique<DataFolderClaim>(busName);
+  // The lock comes before anything else is written: a start beside this one only hands over.
+  const Result<bool> taken = claim->lock.take(folder);
+  if (auto* failed = std::get_if<Error>(&taken))
+    endWithFolderProblem(product, folder, failed->text);
+  if (!std::get<bool>(taken)) {
+    if (handOver && askRunningProgramToPresent(busName)) std::exit(0);
     endWithMessage(product, product.name + " läuft bereits.");
   }
+  if (auto problem = writeProblem(folder)) endWithFolderProblem(product, folder, *problem);
+  // A missing one is made by the web view, like any folder in a data folder that takes writes.
+  const std::string storage = localStorageFolder(folder);
+  std::error_code missing;
+  if (std::filesystem::exists(storage, missing)) {
+    if (auto problem = dataFolderProblem(storage)) endWithFolderProblem(product, storage, *problem);
+  }
   if (auto problem = storedFilesProblem(folder)) endWithFolderProblem(product, folder, *problem);
+  if (auto problem =
+          sqlite::localStorageProblem(localStorageDatabase(folder), settings::storageKey))
+    endWithFolderProblem(product, folder, *problem);
   return claim;
 }
 

@@ -4,6 +4,9 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <variant>
+
+#include "platform/sqlite/local_storage_check.h"
 
 namespace kelbo::sqlite {
 
@@ -11,13 +14,6 @@ namespace {
 
 // The network process writes the database at the same time; a read waits this long for its lock.
 constexpr int busyTimeoutMs = 100;
-
-struct CloseDatabase {
-  void operator()(sqlite3* database) const { sqlite3_close(database); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
 
 // Local storage keeps values as UTF-16 in the machine's byte order.
 std::optional<std::string> utf8FromUtf16(const void* bytes, int size) {
@@ -35,17 +31,17 @@ std::optional<std::string> utf8FromUtf16(const void* bytes, int size) {
 
 std::optional<std::string> storedTextDigest(const std::string& databasePath,
                                             const std::string& key) {
-  sqlite3* opened = nullptr;
-  const int status = sqlite3_open_v2(databasePath.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
-  const std::unique_ptr<sqlite3, CloseDatabase> database(opened);
-  if (status != SQLITE_OK) return std::nullopt;
+  auto opened = openReadOnly(databasePath);
+  if (std::holds_alternative<Error>(opened)) return std::nullopt;
+  const Database& database = std::get<Database>(opened);
   sqlite3_busy_timeout(database.get(), busyTimeoutMs);
 
   sqlite3_stmt* prepared = nullptr;
   if (sqlite3_prepare_v2(database.get(), "SELECT value FROM ItemTable WHERE key = ?", -1, &prepared,
                          nullptr) != SQLITE_OK)
     return std::nullopt;
-  const std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(prepared);
+  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared,
+                                                                             sqlite3_finalize);
   sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
 

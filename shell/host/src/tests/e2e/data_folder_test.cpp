@@ -1,4 +1,5 @@
-// The program and its data folder: one program per folder, and no start on a folder it cannot use.
+// The program and its data folder: one program per folder, and no start on a folder it cannot use
+// or on a damaged database.
 // Each case starts the real program; the folder faults are made in a private mount namespace.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,10 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "child_process.h"
+#include "kelbo/build_settings.h"
+#include "local_storage_file.h"
 #include "temp_folder.h"
 
 namespace kelbo {
@@ -99,17 +104,66 @@ TEST(SecondStart, OnTheSameFolderHandsOverThroughTheSessionBusAndEnds) {
   ChildProcess first({KELBO_PROGRAM}, environment);
   waitUntilRunning(first, home.path());
 
-  ChildProcess second({KELBO_PROGRAM}, environment);
-  const ProcessEnd end = second.wait();
-  EXPECT_EQ(end.exitCode, 0);
-  EXPECT_THAT(end.errorOutput, ::testing::Not(HasSubstr("läuft bereits")));
-  EXPECT_TRUE(first.running());
+  // The same folder, also when named through a symbolic link.
+  fs::create_directory_symlink(home.path(), otherHome.path() / "link");
+  for (const fs::path& named : {home.path(), otherHome.path() / "link"}) {
+    SCOPED_TRACE(named);
+    ChildProcess second({KELBO_PROGRAM}, {{"XDG_DATA_HOME", named.string()},
+                                          {"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+    const ProcessEnd end = second.wait();
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_THAT(end.errorOutput, ::testing::Not(HasSubstr("läuft bereits")));
+    EXPECT_TRUE(first.running());
+  }
 
   // A program on another folder is a program of its own.
   ChildProcess other({KELBO_PROGRAM}, {{"XDG_DATA_HOME", otherHome.path().string()},
                                        {"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
   waitUntilRunning(other, otherHome.path());
   EXPECT_TRUE(first.running());
+}
+
+// Two starts at the same moment on a fresh folder, twenty times, a few folders at once: one runs,
+// the other hands over or says that it runs; neither refuses the folder because of the other.
+TEST(SecondStart, AtTheSameMomentOneRunsAndTheOtherGivesWay) {
+  const SessionBus bus;
+  struct DoubleStart {
+    TempFolder home;
+    std::vector<std::unique_ptr<ChildProcess>> starts;
+  };
+  for (int batch = 0; batch < 5; ++batch) {
+    std::vector<std::unique_ptr<DoubleStart>> rounds;
+    for (int round = 0; round < 4; ++round) {
+      auto& started = *rounds.emplace_back(std::make_unique<DoubleStart>());
+      const EnvironmentChanges environment{{"XDG_DATA_HOME", started.home.path().string()},
+                                           {"DBUS_SESSION_BUS_ADDRESS", bus.address()}};
+      for (int i = 0; i < 2; ++i)
+        started.starts.push_back(
+            std::make_unique<ChildProcess>(std::vector<std::string>{KELBO_PROGRAM}, environment));
+    }
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+      SCOPED_TRACE("double start " + std::to_string(batch * rounds.size() + round));
+      // The one that runs shows its window; the other ends or shows its message.
+      const auto& starts = rounds[round]->starts;
+      bool handedOver[2];
+      for (int i : {0, 1}) {
+        ASSERT_TRUE(
+            waitFor([&] { return !starts[i]->running() || showsAWindow(starts[i]->pid()); }));
+        handedOver[i] = !starts[i]->running();
+      }
+      int runs = 0;
+      for (int i : {0, 1}) {
+        starts[i]->terminate();
+        const ProcessEnd end = starts[i]->wait();
+        EXPECT_THAT(end.errorOutput, ::testing::Not(HasSubstr("kann nicht benutzt werden")));
+        if (handedOver[i])
+          EXPECT_EQ(end.exitCode, 0);
+        else if (end.errorOutput.find("läuft bereits") == std::string::npos)
+          ++runs;
+      }
+      EXPECT_EQ(runs, 1);
+    }
+  }
 }
 
 struct FolderFault {
@@ -119,6 +173,7 @@ struct FolderFault {
   // data/example.quorvane.kelbo-time-tracker.
   std::string recipe;
   std::string reason;
+  std::string refusedFolder = "";  // below the data folder
 };
 
 TEST(FolderFaults, TheProgramSaysWhyAndDoesNotStartThePage) {
@@ -137,6 +192,10 @@ TEST(FolderFaults, TheProgramSaysWhyAndDoesNotStartThePage) {
        "kelbo_localhost_0.localstorage kann nicht geöffnet werden: Read-only file system"},
       {"data folder that is a file", "mkdir -p data && echo data > " + folder,
        "Der Pfad ist eine Datei, kein Ordner."},
+      {"read-only localstorage folder",
+       "mkdir -p " + folder + "/localstorage && mount -t tmpfs -o ro,size=1m tmpfs " + folder +
+           "/localstorage",
+       "In den Ordner kann nicht geschrieben werden: Read-only file system", "/localstorage"},
   };
   for (const FolderFault& fault : faults) {
     SCOPED_TRACE(fault.name);
@@ -148,11 +207,31 @@ TEST(FolderFaults, TheProgramSaysWhyAndDoesNotStartThePage) {
                          root.path().string());
     const ProcessEnd end = endAfterItsMessage(program);
     EXPECT_THAT(end.errorOutput, HasSubstr("Der Datenordner " + (root.path() / folder).string() +
-                                           " kann nicht benutzt werden."));
+                                           fault.refusedFolder + " kann nicht benutzt werden."));
     EXPECT_THAT(end.errorOutput, HasSubstr(fault.reason));
     // The page never ran: nothing was stored beside what the recipe made.
     EXPECT_FALSE(
         fs::exists(root.path() / folder / "localstorage" / "kelbo_localhost_0.localstorage-wal"));
+  }
+}
+
+// A damaged database would be replaced by an empty one when the web view opens it: the start stops
+// first, with the database and the files beside it as they were.
+TEST(StoredDatabase, ADamagedOneStopsTheStartAndIsKeptByteForByte) {
+  for (const StoreDamage& damage : storeDamages()) {
+    SCOPED_TRACE(damage.name);
+    const TempFolder home;
+    fs::create_directories(storageOf(home.path()));
+    const fs::path file = storageOf(home.path()) / "kelbo_localhost_0.localstorage";
+    writeLocalStorage(file, {{std::string(settings::storageKey), std::string(100'000, 'x')}},
+                      damage.inWal);
+    damage.apply(file);
+    const auto before = filesIn(storageOf(home.path()));
+    ChildProcess program({KELBO_PROGRAM}, {{"XDG_DATA_HOME", home.path().string()},
+                                           {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"}});
+    const ProcessEnd end = endAfterItsMessage(program);
+    EXPECT_THAT(end.errorOutput, HasSubstr("Die Datenbank " + file.string() + " ist beschädigt ("));
+    EXPECT_EQ(filesIn(storageOf(home.path())), before);
   }
 }
 

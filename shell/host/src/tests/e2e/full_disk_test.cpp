@@ -13,7 +13,7 @@
 
 #include <glib.h>
 
-#include "core/local_storage_location.h"
+#include "core/data_folder.h"
 #include "kelbo/build_settings.h"
 #include "platform/gtk/testing/event_loop.h"
 #include "platform/sqlite/stored_text_digest.h"

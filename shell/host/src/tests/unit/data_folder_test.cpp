@@ -71,12 +71,25 @@ TEST(StoredFiles, AFileLockedByAnotherProcessIsAProblem) {
 
 TEST(DataFolderLock, IsHeldByOneAtATimeAndFreedWithTheHolder) {
   const TempFolder root;
+  const auto taken = [&](DataFolderLock& lock) {
+    return std::get<bool>(lock.take(root.path().string()));
+  };
   auto first = std::make_unique<DataFolderLock>();
-  EXPECT_TRUE(first->take(root.path().string()));
+  EXPECT_TRUE(taken(*first));
   DataFolderLock second;
-  EXPECT_FALSE(second.take(root.path().string()));
+  EXPECT_FALSE(taken(second));
   first.reset();
-  EXPECT_TRUE(second.take(root.path().string()));
+  EXPECT_TRUE(taken(second));
+}
+
+// A lock that cannot be made is a problem of the folder, not another program holding it.
+TEST(DataFolderLock, ALockFileThatCannotBeMadeIsAnError) {
+  const TempFolder root;
+  DataFolderLock lock;
+  const Result<bool> taken = lock.take((root.path() / "missing").string());
+  ASSERT_TRUE(std::holds_alternative<Error>(taken));
+  EXPECT_EQ(std::get<Error>(taken).text,
+            "In den Ordner kann nicht geschrieben werden: No such file or directory");
 }
 
 TEST(InstanceBusName, IsAValidBusNameOfItsOwnForEachFolder) {

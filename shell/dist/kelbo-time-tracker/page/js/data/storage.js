@@ -1,6 +1,6 @@
 // The state document's round trip through local storage: one read at start, debounced writes after.
 
-const KEY = 'kelbo-time-tracker';
+const KEY = '@@STORAGE_KEY@@';
 // Stored text that the page cannot take as it stands is kept here instead of being overwritten; a
 // later one goes beside it, under UNREADABLE_KEY + '.2', '.3' and so on.
 const UNREADABLE_KEY = KEY + '.unlesbar';

@@ -1,0 +1,86 @@
+#include "local_storage_file.h"
+
+#include <glib.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+namespace kelbo {
+
+namespace {
+
+void run(sqlite3* database, const char* sql) {
+  if (sqlite3_exec(database, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string(sql) + ": " + sqlite3_errmsg(database));
+}
+
+}  // namespace
+
+void writeLocalStorage(const std::filesystem::path& file, const StoredItems& items, bool inWal) {
+  sqlite3* database = nullptr;
+  if (sqlite3_open(file.c_str(), &database) != SQLITE_OK)
+    throw std::runtime_error("cannot create " + file.string());
+  run(database, "PRAGMA journal_mode=WAL");
+  run(database,
+      "CREATE TABLE ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, "
+      "value BLOB NOT NULL ON CONFLICT FAIL)");
+  if (inWal) {
+    run(database, "PRAGMA wal_autocheckpoint=0");
+    sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(database, "INSERT INTO ItemTable VALUES (?1, ?2)", -1, &insert, nullptr);
+  for (const auto& [key, text] : items) {
+    gsize length = 0;
+    gchar* value =
+        g_convert(text.data(), text.size(), "UTF-16LE", "UTF-8", nullptr, &length, nullptr);
+    sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 2, value, static_cast<int>(length), g_free);
+    if (sqlite3_step(insert) != SQLITE_DONE)
+      throw std::runtime_error("insert: " + std::string(sqlite3_errmsg(database)));
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_close(database);
+}
+
+const std::vector<StoreDamage>& storeDamages() {
+  namespace fs = std::filesystem;
+  const auto overwrite = [](const fs::path& file, std::uintmax_t at, std::size_t length) {
+    std::minstd_rand random(7);
+    std::string junk(length, '\0');
+    for (char& c : junk) c = static_cast<char>(random());
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(at));
+    out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  };
+  static const std::vector<StoreDamage> damages{
+      {"size 0 beside a -wal", true, [](const fs::path& file) { fs::resize_file(file, 0); }},
+      {"cut to 100 bytes", false, [](const fs::path& file) { fs::resize_file(file, 100); }},
+      {"cut to half", false,
+       [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+      {"header overwritten", false, [=](const fs::path& file) { overwrite(file, 0, 16); }},
+      {"a page in the middle overwritten", false,
+       [=](const fs::path& file) {
+         const std::uintmax_t page = 4096;
+         overwrite(file, fs::file_size(file) / page / 2 * page, page);
+       }},
+  };
+  return damages;
+}
+
+std::map<std::string, std::pair<std::uintmax_t, std::size_t>> filesIn(
+    const std::filesystem::path& folder) {
+  std::map<std::string, std::pair<std::uintmax_t, std::size_t>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    files[entry.path().filename().string()] = {bytes.size(), std::hash<std::string>{}(bytes)};
+  }
+  return files;
+}
+
+}  // namespace kelbo

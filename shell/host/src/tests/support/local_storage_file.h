@@ -1,0 +1,36 @@
+// Local storage databases as the web view's network process writes them, for tests and
+// benchmarks, and what a test compares them by.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelbo {
+
+using StoredItems = std::vector<std::pair<std::string, std::string>>;
+
+// Writes `items` (key and UTF-8 text; the value is stored as UTF-16LE) into a new database `file`
+// in WAL mode with the web view's table. With `inWal`, they stay in the -wal beside the -shm, as
+// a program leaves them that ended before a checkpoint; else all is in the database file.
+void writeLocalStorage(const std::filesystem::path& file, const StoredItems& items, bool inWal);
+
+// Ways a stored database comes to harm, each applied to a database that holds a document of some
+// hundred kilobytes.
+struct StoreDamage {
+  std::string name;
+  bool inWal;  // how the database is written before the damage
+  std::function<void(const std::filesystem::path& file)> apply;
+};
+const std::vector<StoreDamage>& storeDamages();
+
+// Every file in `folder` by name, with its size and a hash of its bytes: short enough to print
+// when a test finds them changed.
+std::map<std::string, std::pair<std::uintmax_t, std::size_t>> filesIn(
+    const std::filesystem::path& folder);
+
+}  // namespace kelbo
