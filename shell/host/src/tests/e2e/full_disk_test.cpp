@@ -25,18 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view seed = R"js(
-if (localStorage.getItem('kelbo-time-tracker') === null) {
-  localStorage.setItem('kelbo-time-tracker', JSON.stringify({
-    v: 1,
-    projects: [{ id: 'p1', kunde: 'Kunde', name: 'Projekt', rate: 80, archived: false, color: '#B49CE0', created: Date.now() }],
-    entries: [],
-    running: null,
-    settings: { person: '', firma: '', round: 0, vat: 19, view: 'timer', welcomed: true, lastPid: 'p1' },
-  }));
-}
-)js";
-
 constexpr std::string_view warningShown =
     "document.querySelector('#toast').classList.contains('on') && "
     "document.querySelector('#toast').textContent === "
@@ -77,7 +65,7 @@ TEST(FullDisk, ChangesThatMissTheDiskWarnUntilOneReachesItAgain) {
   std::string lastText;
   TestShell shell(
       TestShell::DataFolder::program, {}, [&](Application& app) -> std::optional<Error> {
-        const auto page = openMainWindow(app, {{std::string(seed), true}});
+        const auto page = openMainWindow(app, {oneProjectOnFirstStart("timer")});
         page.waitFor(trackerShown);
         page.waitFor("document.querySelector('#tBtn')");
         testkit::runEventLoopFor(std::chrono::seconds(2));

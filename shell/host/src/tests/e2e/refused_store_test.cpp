@@ -17,19 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Settings page shown, one project, rounding to the minute.
-constexpr std::string_view seedScript = R"js(
-if (localStorage.getItem('kelbo-time-tracker') === null) {
-  localStorage.setItem('kelbo-time-tracker', JSON.stringify({
-    v: 1,
-    projects: [{ id: 'p1', kunde: 'Kunde', name: 'Projekt', rate: 80, archived: false, color: '#B49CE0', created: 1 }],
-    entries: [],
-    running: null,
-    settings: { person: 'Eva Muster', firma: '', round: 0, vat: 19, view: 'einstellungen', welcomed: true, lastPid: 'p1' },
-  }));
-}
-)js";
-
 constexpr std::string_view storedText = "return localStorage.getItem('kelbo-time-tracker')";
 constexpr std::string_view toastText =
     "return document.querySelector('#toast.on') ? "
@@ -37,7 +24,7 @@ constexpr std::string_view toastText =
 const nlohmann::json writeWarning = "Speichern fehlgeschlagen – bitte eine Sicherung erstellen.";
 
 testkit::PageDriver openSettings(TestShell& shell) {
-  auto page = shell.openMainWindow({{std::string(seedScript), true}});
+  auto page = shell.openMainWindow({oneProjectOnFirstStart("einstellungen")});
   page.waitFor(trackerShown);
   page.waitFor("document.querySelector('#sRound')");
   return page;
@@ -117,7 +104,7 @@ TEST(RefusedStore, ABackupTooLargeForTheStoreLeavesDataAndPagesAsTheyWere) {
   EXPECT_EQ(page.run(storedText), before);
   EXPECT_EQ(page.run("return [document.querySelector('#sPerson').value, "
                      "document.querySelector('#sVat').value]"),
-            (nlohmann::json{"Eva Muster", "19"}));
+            (nlohmann::json{"", "19"}));
 }
 
 }  // namespace

@@ -24,25 +24,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// On a first start: one project and the welcome already seen, so the timer page shows at once.
-constexpr std::string_view seedScript = R"js(
-if (localStorage.getItem('kelbo-time-tracker') === null) {
-  localStorage.setItem('kelbo-time-tracker', JSON.stringify({
-    v: 1,
-    projects: [{ id: 'p1', kunde: 'Kunde', name: 'Projekt', rate: 80, archived: false, color: '#B49CE0', created: Date.now() }],
-    entries: [],
-    running: null,
-    settings: { person: '', firma: '', round: 0, vat: 19, view: 'timer', welcomed: true, lastPid: 'p1' },
-  }));
-}
-)js";
-
 constexpr std::string_view timerPage =
     "document.querySelector('#tBtn') && document.querySelector('#tNote')";
 constexpr std::string_view lastNote = "Notiz kurz vor dem Schließen";
 
 testkit::PageDriver openTimerPage(Application& app) {
-  auto page = openMainWindow(app, {{std::string(seedScript), true}});
+  auto page = openMainWindow(app, {oneProjectOnFirstStart("timer")});
   page.waitFor(trackerShown);
   page.waitFor(timerPage);
   return page;

@@ -65,4 +65,20 @@ InitScript storedPageData(std::string_view document) {
       true};
 }
 
+InitScript oneProjectOnFirstStart(std::string_view view) {
+  return {R"js(
+if (localStorage.getItem('kelbo-time-tracker') === null) {
+  localStorage.setItem('kelbo-time-tracker', JSON.stringify({
+    v: 1,
+    projects: [{ id: 'p1', kunde: 'Kunde', name: 'Projekt', rate: 80, archived: false, color: '#B49CE0', created: Date.now() }],
+    entries: [],
+    running: null,
+    settings: { person: '', firma: '', round: 0, vat: 19, view: )js" +
+              nlohmann::json(view).dump() + R"js(, welcomed: true, lastPid: 'p1' },
+  }));
+}
+)js",
+          true};
+}
+
 }  // namespace kelbo

@@ -64,6 +64,10 @@ class TestShell {
 // page reads it; what the document leaves out, the page fills with its defaults.
 InitScript storedPageData(std::string_view document);
 
+// On a first start only: one project (id "p1", "Kunde", "Projekt", 80 €) and the welcome already
+// seen, so that `view` (a page name such as "timer") shows at once.
+InitScript oneProjectOnFirstStart(std::string_view view);
+
 // The page is the time tracker, shown.
 inline constexpr std::string_view trackerShown =
     "location.href === 'kelbo://localhost/kelbo-time-tracker/index.html' && "
