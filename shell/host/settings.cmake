@@ -11,6 +11,8 @@ set(KELBO_LOCAL_SCHEME "kelbo")
 # The local storage key under which the page keeps its whole document; the shell checks the stored
 # database for it before the web view opens it.
 set(KELBO_STORAGE_KEY "kelbo-time-tracker")
+# The event the shell dispatches on the page's document when one of its downloads has ended.
+set(KELBO_DOWNLOAD_EVENT "kelbo-shell:download")
 
 # Checked here so that a bad value stops the build instead of the program.
 if(NOT KELBO_PRODUCT_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")

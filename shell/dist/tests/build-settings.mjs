@@ -12,3 +12,4 @@ export function buildSetting(name) {
 }
 
 export const STORAGE_KEY = buildSetting('KELBO_STORAGE_KEY');
+export const DOWNLOAD_EVENT = buildSetting('KELBO_DOWNLOAD_EVENT');

@@ -3,7 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
-import { STORAGE_KEY } from './build-settings.mjs';
+import { buildSetting } from './build-settings.mjs';
 
 process.env.TZ = 'Europe/Berlin';
 
@@ -58,8 +58,8 @@ export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memorySt
   };
   const context = vm.createContext(sandbox);
   for (const file of files) {
-    // The build fills in the storage key; the other markers are of no concern to the rules tested here.
-    const source = fs.readFileSync(path.join(JS, file), 'utf8').replaceAll('@@STORAGE_KEY@@', STORAGE_KEY);
+    // Filled in from the build settings as the build fills them in.
+    const source = fs.readFileSync(path.join(JS, file), 'utf8').replace(/@@([A-Z_]+)@@/g, (marker, name) => buildSetting('KELBO_' + name));
     vm.runInContext(source, context, { filename: file });
   }
   // Set as the interface sets it at start-up.

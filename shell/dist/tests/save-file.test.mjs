@@ -2,6 +2,7 @@
 // revoked later.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { DOWNLOAD_EVENT } from './build-settings.mjs';
 import { loadPage } from './page-source.mjs';
 
 // Just enough of a document and of URL to watch the temporary link and the program's reports;
@@ -40,7 +41,7 @@ function browserStandIns({ inProgram = false } = {}) {
   if (inProgram) globals.__SHELL_INTERNALS__ = { invoke: () => Promise.reject(new Error('not used')) };
   // What the program dispatches when a download ended.
   const report = (detail) => {
-    for (const [fn, type] of [...seen.listeners]) if (type === 'kelbo-shell:download') fn({ detail });
+    for (const [fn, type] of [...seen.listeners]) if (type === DOWNLOAD_EVENT) fn({ detail });
   };
   return { seen, globals, report };
 }

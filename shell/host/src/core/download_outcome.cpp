@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "kelbo/build_settings.h"
+
 namespace kelbo {
 
 namespace {
@@ -43,7 +45,7 @@ std::string failedDownloadDetail(std::string_view source, DownloadFailure failur
 
 std::string downloadOutcomeScript(std::string_view detail) {
   // The detail travels as a string literal, so nothing in it is read as script.
-  return "document.dispatchEvent(new CustomEvent(" + jsonText(downloadOutcomeEvent) +
+  return "document.dispatchEvent(new CustomEvent(" + jsonText(settings::downloadEvent) +
          ", { detail: " + jsonText(detail) + " }));";
 }
 

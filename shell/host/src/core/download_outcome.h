@@ -7,11 +7,6 @@
 
 namespace kelbo {
 
-// Dispatched on the page's `document`; its detail is a JSON text with `source`, the address the
-// download was started from, and either `saved: true`, `name` and `folder`, or `saved: false` and
-// `reason`.
-inline constexpr std::string_view downloadOutcomeEvent = "kelbo-shell:download";
-
 // Why a download was not saved.
 enum class DownloadFailure {
   folderNotCreated,  // the download folder is missing and cannot be made
@@ -25,7 +20,9 @@ std::string savedDownloadDetail(std::string_view source, std::string_view path);
 std::string failedDownloadDetail(std::string_view source, DownloadFailure failure,
                                  std::string_view folder, std::string_view cause);
 
-// The script that dispatches the outcome event with `detail` in the page's world.
+// The script that dispatches the build settings' download event on the page's `document`, with
+// `detail`: a JSON text with `source`, the address the download was started from, and either
+// `saved: true`, `name` and `folder`, or `saved: false` and `reason`.
 std::string downloadOutcomeScript(std::string_view detail);
 
 }  // namespace kelbo

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "kelbo/build_settings.h"
+
 namespace kelbo {
 namespace {
 
@@ -51,8 +53,8 @@ TEST(DownloadOutcome, FailedSaysWhyInGerman) {
 TEST(DownloadOutcome, TheScriptCarriesTheDetailAsOneStringLiteral) {
   const std::string detail = savedDownloadDetail(source, "/tmp/x\"); alert(1); (\"\\\n.json");
   const std::string script = downloadOutcomeScript(detail);
-  const std::string prefix =
-      "document.dispatchEvent(new CustomEvent(\"kelbo-shell:download\", { detail: ";
+  const std::string prefix = "document.dispatchEvent(new CustomEvent(" +
+                             nlohmann::json(settings::downloadEvent).dump() + ", { detail: ";
   const std::string suffix = " }));";
   ASSERT_EQ(script.rfind(prefix, 0), 0u) << script;
   ASSERT_TRUE(script.ends_with(suffix)) << script;

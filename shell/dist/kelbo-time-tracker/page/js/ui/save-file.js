@@ -4,7 +4,7 @@
 
 // The link's address must outlive the click until the web view has read the blob.
 const REVOKE_DELAY = 2000;
-const DOWNLOAD_OUTCOME = 'kelbo-shell:download';
+const DOWNLOAD_OUTCOME = '@@DOWNLOAD_EVENT@@';
 
 function saveFile(name, content, mime) {
   const url = URL.createObjectURL(new Blob([content], { type: mime + ';charset=utf-8' }));
