@@ -47,6 +47,8 @@ TEST(RefusedStore, TheWarningStaysOverLaterMessagesUntilAWriteIsStored) {
     SCOPED_TRACE(rounding);
     page.click("#sRound button[data-v='" + rounding + "']");
     page.waitFor("document.querySelector('#sRound button.on').dataset.v === '" + rounding + "'");
+    // The page writes a setting a moment after the click; its message gives way once that fails.
+    testkit::runEventLoopFor(1s);
     EXPECT_EQ(page.run(toastText), writeWarning);
     // Past the time a message stays.
     testkit::runEventLoopFor(3s);
