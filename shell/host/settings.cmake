@@ -13,6 +13,14 @@ set(KELBO_LOCAL_SCHEME "kelbo")
 set(KELBO_STORAGE_KEY "kelbo-time-tracker")
 # The event the shell dispatches on the page's document when one of its downloads has ended.
 set(KELBO_DOWNLOAD_EVENT "kelbo-shell:download")
+# The event the shell dispatches on the page's document before its window closes: the page stores
+# what it still holds at once, so that the shell can see it reach the disk.
+set(KELBO_SAVE_NOW_EVENT "kelbo-shell:save-now")
+# WebKit commits local storage writes to its database in transactions of about half a second. The
+# page asks whether a write reached the disk that long after it; the shell reads the database for it
+# at most KELBO_STORE_PATIENCE_MS, when asked and before a window closes.
+set(KELBO_STORE_COMMIT_MS "500")
+set(KELBO_STORE_PATIENCE_MS "4000")
 
 # Checked here so that a bad value stops the build instead of the program.
 if(NOT KELBO_PRODUCT_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")

@@ -2,6 +2,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadPage, memoryStorage, DATA_CORE } from './page-source.mjs';
+import { buildSetting } from './build-settings.mjs';
 import { t, KEY } from './harness.mjs';
 
 const MIN = 60000;
@@ -332,56 +333,81 @@ describe('saving', () => {
     assert.deepEqual(page.storeProblems(), ['write', null, 'write']);
   });
 
-  // The program answers whether the text of a write reached its disk; the page takes the answer of
-  // its latest write only.
-  test('where the program can look at the disk, its answer about the latest write counts', async () => {
-    const answers = [];
-    const shell = {
-      invoke: (command, args) => new Promise((resolve) => answers.push({ command, args, resolve })),
+  // In the program, only the program's answer about the disk counts: one question at a time, always
+  // about the latest write, and the next one as soon as the previous answer is in.
+  describe('where the program can look at the disk', () => {
+    const COMMIT = Number(buildSetting('KELBO_STORE_COMMIT_MS'));
+    const inProgram = async (invoke, more = {}) => {
+      const page = core({ globals: { __SHELL_INTERNALS__: { invoke }, crypto, TextEncoder, ...more } });
+      await page.run('load()');
+      return page;
     };
-    const page = core({ globals: { __SHELL_INTERNALS__: shell, crypto, TextEncoder } });
-    await page.run('load()');
-    const settle = async (answer, stored) => {
-      answer.resolve({ stored });
-      for (let i = 0; i < 5; i++) await new Promise((resolve) => setImmediate(resolve));
-    };
-    const asked = async (count) => {
-      for (let i = 0; i < 200 && answers.length < count; i++) await new Promise((resolve) => setTimeout(resolve, 10));
-      assert.equal(answers.length, count);
-      return answers[count - 1];
-    };
+    // Hashing runs off the page's thread: answers and questions settle in real time.
+    const settled = () => new Promise((resolve) => setTimeout(resolve, 50));
+    const write = (page, person) => page.run(`S.settings.person = '${person}'; save(true)`);
 
-    // The program is asked a moment after the write, when the engine has committed it.
-    const write = (person) => page.run(`S.settings.person = '${person}'; save(true)`);
-    const checkDue = () => page.clock.advance(400);
+    test('a missing answer on the disk warns even with a later write waiting; only the latest found there ends it', async () => {
+      const asked = [];
+      const page = await inProgram((command, args) => new Promise((resolve) => asked.push({ command, args, resolve })));
+      const answer = async (n, stored) => {
+        asked[n].resolve({ stored });
+        await settled();
+      };
+      const digestOfStored = async () => Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(page.storage.items.get(KEY)))).toString('hex');
 
-    write('a');
-    checkDue();
-    const first = await asked(1);
-    const text = page.storage.items.get(KEY);
-    const digest = Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text))).toString('hex');
-    assert.deepEqual([first.command, { ...first.args }], ['check_stored_item', { key: KEY, sha256: digest }]);
-    await settle(first, false);
-    assert.deepEqual(page.storeProblems(), ['write']);
+      write(page, 'a');
+      page.clock.advance(COMMIT - 1);
+      await settled();
+      assert.equal(asked.length, 0, 'asked before the engine commits');
+      page.clock.advance(1);
+      await settled();
+      assert.deepEqual([asked[0].command, { ...asked[0].args }], ['check_stored_item', { key: KEY, sha256: await digestOfStored() }]);
 
-    // A write replaced before its moment is not asked about.
-    write('b');
-    write('c');
-    checkDue();
-    const second = await asked(2);
-    assert.equal(JSON.parse(page.storage.items.get('kelbo-time-tracker')).settings.person, 'c');
-    // An answer about a write that a later one replaced says nothing, nor does the program's "not
-    // known" (null) about the latest one.
-    write('d');
-    checkDue();
-    const third = await asked(3);
-    await settle(second, true);
-    await settle(third, null);
-    assert.deepEqual(page.storeProblems(), ['write']);
-    write('e');
-    checkDue();
-    await settle(await asked(4), true);
-    assert.deepEqual(page.storeProblems(), ['write', null]);
+      // Later writes wait for the answer, however long it takes.
+      write(page, 'b');
+      write(page, 'c');
+      const latest = await digestOfStored();
+      page.clock.advance(20 * COMMIT);
+      await settled();
+      assert.equal(asked.length, 1);
+      await answer(0, false);
+      assert.deepEqual(page.storeProblems(), ['write']);
+      // The latest write is asked about at once.
+      assert.equal(asked.length, 2);
+      assert.equal(asked[1].args.sha256, latest);
+
+      // Found on the disk, but a later write is already waiting: that one decides.
+      write(page, 'd');
+      await answer(1, true);
+      assert.deepEqual(page.storeProblems(), ['write']);
+      assert.equal(asked.length, 3);
+      await answer(2, true);
+      assert.deepEqual(page.storeProblems(), ['write', null]);
+      // Nothing waits: no further question.
+      page.clock.advance(20 * COMMIT);
+      await settled();
+      assert.equal(asked.length, 3);
+    });
+
+    test('no answer proves nothing: the warning stays', async () => {
+      const noAnswers = [
+        ['a refused command', { invoke: () => Promise.reject(new Error('not found')) }],
+        ['a command that throws', { invoke: () => { throw new Error('no bridge'); } }],
+        ['an answer without a verdict', { invoke: async () => ({}) }],
+        ['the program does not know', { invoke: async () => ({ stored: null }) }],
+        ['hashing fails', { invoke: async () => ({ stored: true }), crypto: { subtle: { digest: () => Promise.reject(new Error('no digest')) } } }],
+      ];
+      for (const [name, { invoke, ...more }] of noAnswers) {
+        const page = await inProgram(invoke, more);
+        page.storage.failWrites = true;
+        write(page, 'a');
+        page.storage.failWrites = false;
+        write(page, 'b');
+        page.clock.advance(COMMIT);
+        await settled();
+        assert.deepEqual(page.storeProblems(), ['write'], name);
+      }
+    });
   });
 
   test('unreadable text is not overwritten when setting it aside fails', async () => {

@@ -266,6 +266,55 @@ describe('storage failures', () => {
   });
 });
 
+// The program's side of the disk check, standing in for it: it finds a write on the disk a moment
+// after it is asked, or, with the disk full, gives up after its four seconds of patience; with
+// `disk.answers = 'none'` the command fails without an answer.
+function programStandIn() {
+  window.disk = { full: false, answers: 'normal' };
+  const invoke = (command) => {
+    if (command !== 'check_stored_item' || disk.answers === 'none') return Promise.reject(new Error('not answered'));
+    return new Promise((resolve) => setTimeout(() => resolve({ stored: !disk.full }), disk.full ? 4000 : 100));
+  };
+  Object.defineProperty(window, '__SHELL_INTERNALS__', { value: Object.freeze({ invoke }) });
+}
+
+describe('in the program, a disk that takes no more writes', () => {
+  const warned = (page) => page.evaluate(() => document.querySelector('#toast.on')?.textContent === 'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.');
+
+  test('warns within 10 s while the note changes every 2 s, and only a write found there ends it', async () => {
+    const app = await openApp(shared, { stored: stateDoc({ projects: [project('p1', 'Kunde', 'Web')] }), init: programStandIn });
+    const { page } = app;
+    await page.click('#tBtn');
+    await page.clock.runFor(1000);
+    assert.equal(await warned(page), false);
+
+    await page.evaluate(() => (disk.full = true));
+    let warnedAfter = null;
+    for (let change = 0; change < 8; change++) {
+      await page.fill('#tNote', 'Notiz ' + change);
+      for (let tick = 1; tick <= 20; tick++) {
+        await page.clock.runFor(100);
+        const shown = await warned(page);
+        if (shown && warnedAfter === null) warnedAfter = change * 2000 + tick * 100;
+        assert.ok(shown || warnedAfter === null, 'the warning went at ' + (change * 2000 + tick * 100) + ' ms');
+      }
+    }
+    assert.ok(warnedAfter !== null && warnedAfter <= 10000, 'warned after ' + warnedAfter + ' ms');
+
+    // A question without an answer proves nothing.
+    await page.evaluate(() => (disk.answers = 'none'));
+    await page.fill('#tNote', 'ohne Antwort');
+    await page.clock.runFor(10000);
+    assert.equal(await warned(page), true);
+
+    await page.evaluate(() => Object.assign(disk, { full: false, answers: 'normal' }));
+    await page.fill('#tNote', 'wieder Platz');
+    await page.clock.runFor(1000);
+    assert.equal(await warned(page), false);
+    await close(app);
+  });
+});
+
 describe('unreadable stored text too large to copy', () => {
   // More than half the origin's storage quota: the copy beside it cannot fit.
   const huge = '{"projects": [' + 'x'.repeat(3_000_000);

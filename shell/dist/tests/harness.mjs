@@ -107,9 +107,10 @@ export function stateDoc({ settings = {}, ...rest } = {}) {
 /**
  * Opens the page in a fresh context with the clock paused at `at` (a local Berlin time text such as
  * "2026-03-05T10:00:00" or an instant). `stored` is put into local storage first: an object is stored
- * as JSON, a text as it is. Returns { page, context, errors }; `errors` collects uncaught page errors.
+ * as JSON, a text as it is. `init` runs in every document before its own scripts. Returns
+ * { page, context, errors }; `errors` collects uncaught page errors.
  */
-export async function openApp(shared, { at = '2026-03-05T10:00:00', stored, contextOptions = {}, wait = true } = {}) {
+export async function openApp(shared, { at = '2026-03-05T10:00:00', stored, init, contextOptions = {}, wait = true } = {}) {
   const context = await shared.browser.newContext({
     locale: 'de-DE',
     timezoneId: 'Europe/Berlin',
@@ -123,6 +124,7 @@ export async function openApp(shared, { at = '2026-03-05T10:00:00', stored, cont
   // busy machine, and pausing at a time already past fails.
   await page.clock.install({ time: new Date(at).getTime() - 60_000 });
   await page.clock.pauseAt(at);
+  if (init) await page.addInitScript(init);
   if (stored !== undefined) {
     await page.goto(shared.origin + '/blank');
     const text = typeof stored === 'string' ? stored : JSON.stringify(stored);

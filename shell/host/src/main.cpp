@@ -46,5 +46,5 @@ int main(int argc, char** argv) {
   auto app = std::move(shell).build(std::move(*manifest), std::move(environment));
   if (const auto* error = std::get_if<kelbo::Error>(&app))
     kelbo::abortStartup("Kelbo App konnte nicht gestartet werden: " + error->text);
-  std::get<std::unique_ptr<kelbo::Application>>(app)->run();
+  return std::get<std::unique_ptr<kelbo::Application>>(app)->run();
 }

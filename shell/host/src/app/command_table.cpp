@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/public_root_certificates.h"
-#include "core/data_folder.h"
 #include "core/stored_item_check.h"
 #include "kelbo/build_settings.h"
 #include "platform/curl/curl_exchange.h"
@@ -15,10 +14,7 @@ namespace kelbo {
 
 CommandTable systemCommands(HubBridge hub, const std::string& dataDirectory) {
   const StoredItemCheck check{
-      .storedDigest =
-          [database = localStorageDatabase(dataDirectory)](const std::string& key) {
-            return sqlite::storedTextDigest(database, key);
-          },
+      .reading = sqlite::localStorageReading(dataDirectory),
       .spawnBlocking = spawnBlocking,
   };
   return {

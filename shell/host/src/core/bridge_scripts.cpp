@@ -59,6 +59,15 @@ constexpr std::string_view linkScript = R"js((() => {
 })();
 )js";
 
+constexpr std::string_view storedNowDigest = R"js(
+document.dispatchEvent(new CustomEvent(saveEvent));
+const text = localStorage.getItem(key);
+if (text === null) return null;
+const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text));
+const sha256 = [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+return { sha256, length: text.length };
+)js";
+
 // `script` with `placeholder` replaced by `value` as a JavaScript string literal.
 std::string fillIn(std::string_view script, std::string_view placeholder, std::string_view value) {
   std::string filled(script);
@@ -75,5 +84,7 @@ std::string pageBridgeScript(std::string_view invokeKey) {
 std::string bridgeRelayScript() { return fillIn(relayTemplate, "@HANDLER@", bridgeHandlerName); }
 
 std::string_view linkHandlingScript() { return linkScript; }
+
+std::string_view storedNowDigestFunction() { return storedNowDigest; }
 
 }  // namespace kelbo

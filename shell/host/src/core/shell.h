@@ -67,7 +67,9 @@ class Application {
   // ignore.
   std::optional<Error> openUrl(std::string_view address);
   // Calls the setup hook once the loop runs, then serves the windows until the last has closed.
-  void run();
+  // Returns the process's exit status: 1 when a window went with its page's last document not on
+  // the disk, else 0.
+  int run();
 
   State& platformState();
 

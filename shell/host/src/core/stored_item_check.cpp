@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "kelbo/build_settings.h"
+
 namespace kelbo {
 
 namespace {
@@ -33,6 +35,29 @@ std::optional<Expected> readExpected(const nlohmann::json& args) {
 
 }  // namespace
 
+StoreReading storeReadingOf(StoredDigest storedDigest) {
+  const std::chrono::milliseconds commit(settings::storeCommitMs);
+  return {std::move(storedDigest), commit / 2,
+          std::chrono::milliseconds(settings::storePatienceMs)};
+}
+
+StoredVerdict awaitStoredText(const StoreReading& reading, const std::string& key,
+                              const std::string& sha256, const std::function<bool()>& wanted) {
+  const auto giveUp = std::chrono::steady_clock::now() + reading.patience;
+  // What the first read that worked found: the value before the one asked about, or that one.
+  std::optional<std::optional<std::string>> first;
+  for (;;) {
+    if (!wanted()) return StoredVerdict::dropped;
+    auto read = reading.storedDigest(key);
+    if (auto* found = std::get_if<std::optional<std::string>>(&read)) {
+      if (*found == sha256 || (first && *found && *found != *first)) return StoredVerdict::stored;
+      if (!first) first = std::move(*found);
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) return StoredVerdict::notStored;
+    std::this_thread::sleep_for(reading.interval);
+  }
+}
+
 std::function<void(PageCommand command)> storedItemCheckCommand(StoredItemCheck check) {
   struct Shared {
     StoredItemCheck check;
@@ -48,15 +73,14 @@ std::function<void(PageCommand command)> storedItemCheckCommand(StoredItemCheck 
     const unsigned long number = ++shared->latest;
     shared->check.spawnBlocking([shared, number, expected = std::move(*expected),
                                  responder = std::move(command.responder)] {
-      const StoredItemCheck& check = shared->check;
-      const auto giveUp = std::chrono::steady_clock::now() + check.patience;
-      for (;;) {
-        if (shared->latest != number) return responder.resolve(R"({"stored":null})");
-        if (check.storedDigest(expected.key) == expected.sha256)
+      switch (awaitStoredText(shared->check.reading, expected.key, expected.sha256,
+                              [&] { return shared->latest == number; })) {
+        case StoredVerdict::stored:
           return responder.resolve(R"({"stored":true})");
-        if (std::chrono::steady_clock::now() >= giveUp)
+        case StoredVerdict::notStored:
           return responder.resolve(R"({"stored":false})");
-        std::this_thread::sleep_for(check.interval);
+        case StoredVerdict::dropped:
+          return responder.resolve(R"({"stored":null})");
       }
     });
   };

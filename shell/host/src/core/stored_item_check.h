@@ -1,7 +1,6 @@
-// The page command check_stored_item: {"key": text, "sha256": hex} answers {"stored": true} once
-// the web view's database holds that value under that key. Local storage keeps a write in memory
-// and reads it back even when its database could not take it (a full disk), so only the file tells
-// whether a change will still be there after a restart.
+// Whether a value the page stored has reached the web view's database. Local storage keeps a write
+// in memory and reads it back even when its database could not take it (a full disk), so only the
+// file tells whether a change will still be there after a restart.
 #pragma once
 
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/page_command.h"
 #include "core/task_runtime.h"
 
@@ -17,22 +17,41 @@ namespace kelbo {
 
 inline constexpr std::string_view storedItemCheckCommandName = "check_stored_item";
 
-// SHA-256 in lowercase hex of the UTF-8 text that the database holds under `key`; nothing when the
-// database or the key cannot be read.
-using StoredDigest = std::function<std::optional<std::string>(const std::string& key)>;
+// One read of the database: SHA-256 in lowercase hex of the UTF-8 text stored under `key`, nothing
+// when no item has that key, or an error when the file cannot be read just now (locked, damaged).
+using StoredDigest = std::function<Result<std::optional<std::string>>(const std::string& key)>;
 
-struct StoredItemCheck {
+// How the database is read for a value: every `interval` until it shows or `patience` is up.
+struct StoreReading {
   StoredDigest storedDigest;
-  std::function<void(Task)> spawnBlocking;
-  // The engine commits a write to its database about half a second after the page made it; the
-  // file is read this often until it shows the value or the time is up.
-  std::chrono::milliseconds interval{250};
-  std::chrono::milliseconds patience{4000};
+  std::chrono::milliseconds interval;
+  std::chrono::milliseconds patience;
 };
 
-// Answers {"stored": true} when the value appears in time, {"stored": false} when it does not, and
-// {"stored": null} when a later check took over before either: the page asks after every write
-// and only the latest one is worth reading a large document for.
+// The engine's commit time and the shell's patience, from the build settings.
+StoreReading storeReadingOf(StoredDigest storedDigest);
+
+enum class StoredVerdict {
+  stored,     // the value, or one that replaced it, is in the database
+  notStored,  // it did not arrive in time
+  dropped,    // `wanted` said to stop first
+};
+
+// Reads until the database holds the text with digest `sha256` under `key`. A different value
+// found after the first read also counts: the engine commits writes in batches, so a value that a
+// later write replaced within one batch never shows, while the later one proves the disk takes
+// writes and holds at least as much. `wanted` is asked before each read.
+StoredVerdict awaitStoredText(const StoreReading& reading, const std::string& key,
+                              const std::string& sha256, const std::function<bool()>& wanted);
+
+struct StoredItemCheck {
+  StoreReading reading;
+  std::function<void(Task)> spawnBlocking;
+};
+
+// The page command check_stored_item: {"key": text, "sha256": hex} answers {"stored": true} once
+// the value (or a later one) is in the database, {"stored": false} when it is not in time, and
+// {"stored": null} when a later check took over before either: only one large read runs at a time.
 std::function<void(PageCommand command)> storedItemCheckCommand(StoredItemCheck check);
 
 }  // namespace kelbo

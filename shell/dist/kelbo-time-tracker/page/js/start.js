@@ -7,6 +7,8 @@ const STORE_WARNINGS = {
 
 onStoreProblem = (problem) => standWarning(problem === null ? null : STORE_WARNINGS[problem]);
 addEventListener('pagehide', () => save(true));
+// The program's window is closing: it waits for what is stored now to reach the disk.
+document.addEventListener('@@SAVE_NOW_EVENT@@', () => save(true));
 setInterval(everySecond, 1000);
 setInterval(everyMinute, 60000);
 $('#barLive').onclick = () => go('timer');

@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "core/data_folder.h"
 #include "core/invoke_key.h"
 #include "core/open_url_command.h"
 #include "core/startup_failure.h"
+#include "core/task_runtime.h"
 #include "core/window_address.h"
 #include "kelbo/build_settings.h"
 #include "platform/gtk/application_state.h"
@@ -16,6 +18,7 @@
 #include "platform/gtk/local_scheme.h"
 #include "platform/gtk/shutdown_signals.h"
 #include "platform/gtk/web_runtime.h"
+#include "platform/sqlite/stored_text_digest.h"
 
 namespace kelbo {
 
@@ -59,6 +62,11 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
   const PermissionSet permissions = manifest.permissions;
   ShellCommands commands = shellCommandsFor(options_, environment);
   auto context = newWebContext(environment);
+  gtk::StoredDocumentCheck storedDocumentCheck{
+      .reading = sqlite::localStorageReading(environment.dataDirectory),
+      .databasePath = localStorageDatabase(environment.dataDirectory),
+      .spawnBlocking = spawnBlocking,
+  };
   auto state = std::make_unique<Application::State>(Application::State{
       .folderClaim = std::move(folderClaim),
       .manifest = std::move(manifest),
@@ -66,6 +74,7 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(Manifest manifest,
       .options = options_,
       .dispatch = CommandDispatch(randomInvokeKey(), permissions, std::move(commands),
                                   options_.invokeHandler),
+      .storedDocumentCheck = std::move(storedDocumentCheck),
       .webContext = std::move(context),
       .windows = {},
   });
@@ -112,9 +121,11 @@ std::optional<Error> Application::createWindow(WindowSettings settings) {
       .icon = state_->manifest.windowIcon,
       .hardwareAcceleration = state_->environment.hardwareAcceleration,
       .controlledByAutomation = state_->options.automation,
+      .storedDocumentCheck = state_->storedDocumentCheck,
   };
-  state_->windows[label] =
-      std::make_unique<gtk::WebWindow>(std::move(settings), parts, address, [this, label] {
+  state_->windows[label] = std::make_unique<gtk::WebWindow>(
+      std::move(settings), parts, address, [this, label](bool stored) {
+        if (!stored) state_->exitStatus = 1;
         state_->windows.erase(label);
         if (state_->windows.empty()) g_main_loop_quit(state_->loop.get());
       });
@@ -125,10 +136,10 @@ std::optional<Error> Application::openUrl(std::string_view address) {
   return state_->environment.openWithSystem(std::string(address));
 }
 
-void Application::run() {
+int Application::run() {
   gtk::closeWindowsOnSignals([this] {
     if (state_->windows.empty()) g_main_loop_quit(state_->loop.get());
-    for (auto& [label, window] : state_->windows) window->close();
+    for (auto& [label, window] : state_->windows) window->close(gtk::CloseCause::signal);
   });
   // Ahead of anything already waiting when the loop starts, such as a test driver asking for the
   // window that the setup creates.
@@ -143,6 +154,7 @@ void Application::run() {
       },
       this, nullptr);
   g_main_loop_run(state_->loop.get());
+  return state_->exitStatus;
 }
 
 }  // namespace kelbo

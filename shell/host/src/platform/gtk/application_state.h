@@ -24,10 +24,13 @@ struct Application::State {
   HostEnvironment environment;
   ShellOptions options;
   CommandDispatch dispatch;
+  gtk::StoredDocumentCheck storedDocumentCheck;
   gtk::GObjectPtr<WebKitWebContext> webContext;
   std::map<std::string, std::unique_ptr<gtk::WebWindow>, std::less<>> windows;
   std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop{g_main_loop_new(nullptr, FALSE),
                                                                 g_main_loop_unref};
+  // 1 once a window went with its page's last document not on the disk.
+  int exitStatus = 0;
 };
 
 }  // namespace kelbo

@@ -1,10 +1,12 @@
 #include "platform/gtk/web_window.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "core/css_color.h"
+#include "core/unsaved_changes.h"
 #include "platform/gtk/command_bridge.h"
 #include "platform/gtk/error_dialog.h"
 #include "platform/gtk/option_menu.h"
@@ -81,10 +83,11 @@ WebKitWebView* newWebView(const WindowSettings& settings, const WebViewParts& pa
 }  // namespace
 
 WebWindow::WebWindow(WindowSettings settings, const WebViewParts& parts, const std::string& address,
-                     std::function<void()> onClosed)
+                     std::function<void(bool lastDocumentStored)> onClosed)
     : settings_(std::move(settings)),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       webView_(newWebView(settings_, parts)),
+      storedDocumentCheck_(parts.storedDocumentCheck),
       onClosed_(std::move(onClosed)) {
   shapeWindow(GTK_WINDOW(window_), settings_, parts.icon);
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
@@ -100,6 +103,8 @@ WebWindow::WebWindow(WindowSettings settings, const WebViewParts& parts, const s
 }
 
 WebWindow::~WebWindow() {
+  *alive_ = false;
+  if (question_) gtk_widget_destroy(question_);
   if (leaveTimeout_) g_source_remove(leaveTimeout_);
   if (recoverySource_) g_source_remove(recoverySource_);
   g_signal_handlers_disconnect_by_data(webView_, this);
@@ -110,14 +115,69 @@ WebWindow::~WebWindow() {
   g_object_unref(webView_);
 }
 
-// The page saves its last change when it is left (its pagehide event), which a destroyed web view
-// never delivers: so the window goes out of sight at once, the page is left for a blank one, and
-// only then is the window destroyed.
 gboolean WebWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<WebWindow*>(self)->leavePage();
+  static_cast<WebWindow*>(self)->close(CloseCause::closeBox);
   return TRUE;
 }
 
+// The window stays in sight until the last document is on the disk: the user must not take a close
+// for stored work before it is.
+void WebWindow::close(CloseCause cause) {
+  if (leaving_) return;
+  if (closing_) {
+    if (cause == CloseCause::signal) closing_ = cause;
+    return;
+  }
+  if (question_) {
+    // The user was asked whether to lose the changes; a signal ends the asking as it ends a close.
+    if (cause == CloseCause::closeBox) return gtk_window_present(GTK_WINDOW(question_));
+    gtk_widget_destroy(question_);
+    question_ = nullptr;
+  }
+  closing_ = cause;
+  checkLastDocumentStored(webView_, storedDocumentCheck_, std::chrono::milliseconds(leaveTimeoutMs),
+                          [this, alive = alive_](const LastDocument& last) {
+                            if (*alive) onLastDocumentChecked(last);
+                          });
+}
+
+void WebWindow::onLastDocumentChecked(const LastDocument& last) {
+  const CloseCause cause = *std::exchange(closing_, std::nullopt);
+  if (!last.pageAnswered) return endHungPage();
+  if (!last.notStoredBecause) return leavePage();
+  if (cause == CloseCause::closeBox) return askBeforeLosingChanges(*last.notStoredBecause);
+  std::fprintf(stderr, "%s\n", unsavedExitLine(settings_.title, *last.notStoredBecause).c_str());
+  lastDocumentStored_ = false;
+  leavePage();
+}
+
+void WebWindow::askBeforeLosingChanges(const std::string& reason) {
+  const UnsavedCloseQuestion question = unsavedCloseQuestion(reason);
+  question_ = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                     GTK_BUTTONS_NONE, "%s", question.heading.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question_), "%s",
+                                           question.text.c_str());
+  gtk_window_set_title(GTK_WINDOW(question_), settings_.title.c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(question_), question.closeAnyway.c_str(), GTK_RESPONSE_ACCEPT,
+                         question.keepOpen.c_str(), GTK_RESPONSE_CANCEL, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(question_), GTK_RESPONSE_CANCEL);
+  g_signal_connect(question_, "response",
+                   G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer self) {
+                     auto* window = static_cast<WebWindow*>(self);
+                     window->question_ = nullptr;
+                     gtk_widget_destroy(GTK_WIDGET(dialog));
+                     if (response != GTK_RESPONSE_ACCEPT) return;
+                     window->lastDocumentStored_ = false;
+                     window->leavePage();
+                   }),
+                   this);
+  gtk_window_present(GTK_WINDOW(window_));
+  gtk_widget_show(question_);
+}
+
+// The page saves its last change when it is left (its pagehide event), which a destroyed web view
+// never delivers: so the window goes out of sight at once, the page is left for a blank one, and
+// only then is the window destroyed.
 void WebWindow::leavePage() {
   if (leaving_) return;
   leaving_ = true;
@@ -125,11 +185,9 @@ void WebWindow::leavePage() {
   leaveTimeout_ = g_timeout_add(
       leaveTimeoutMs,
       [](gpointer data) {
-        // The page hangs: its process is ended with the window instead of lingering.
         auto* self = static_cast<WebWindow*>(data);
         self->leaveTimeout_ = 0;
-        webkit_web_view_terminate_web_process(self->webView_);
-        self->destroyWindow();
+        self->endHungPage();
         return G_SOURCE_REMOVE;
       },
       this);
@@ -143,6 +201,13 @@ void WebWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer se
   if (event == WEBKIT_LOAD_FINISHED) window->recovery_.onLoaded(WebProcessRecovery::Clock::now());
 }
 
+// The page hangs: its process is ended with the window instead of lingering.
+void WebWindow::endHungPage() {
+  leaving_ = true;
+  webkit_web_view_terminate_web_process(webView_);
+  destroyWindow();
+}
+
 void WebWindow::destroyWindow() { gtk_widget_destroy(window_); }
 
 void WebWindow::onDestroy(GtkWidget*, gpointer self) {
@@ -150,7 +215,7 @@ void WebWindow::onDestroy(GtkWidget*, gpointer self) {
   window->window_ = nullptr;
   // Deletes the window object, so the callback is taken out of it first.
   const auto closed = std::move(window->onClosed_);
-  closed();
+  closed(window->lastDocumentStored_);
 }
 
 // WebKitGTK does not say whether a navigation is the main frame's, so frames are put to the rule

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/web_process_recovery.h"
 #include "core/window_settings.h"
 #include "kelbo/manifest.h"
+#include "platform/gtk/close_check.h"
 
 namespace kelbo::gtk {
 
@@ -26,20 +28,28 @@ struct WebViewParts {
   const std::optional<Icon>& icon;
   HardwareAcceleration hardwareAcceleration;
   bool controlledByAutomation;
+  const StoredDocumentCheck& storedDocumentCheck;
 };
+
+// Who asks a window to close: the user with its close box, or a signal, which cannot wait for an
+// answer.
+enum class CloseCause { closeBox, signal };
 
 class WebWindow {
  public:
-  // Shows the window and starts loading `address`; `onClosed` runs once the window is gone.
+  // Shows the window and starts loading `address`; `onClosed` runs once the window is gone, told
+  // whether the page's last document was on the disk then.
   WebWindow(WindowSettings settings, const WebViewParts& parts, const std::string& address,
-            std::function<void()> onClosed);
+            std::function<void(bool lastDocumentStored)> onClosed);
   ~WebWindow();
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;
 
   GtkWindow* window() const { return GTK_WINDOW(window_); }
-  // What the window's close box does: the page is left (and saves) before the window goes.
-  void close() { leavePage(); }
+  // The page stores what it holds, and once that is on the disk, the page is left and the window
+  // goes. When it does not get there, the close box asks whether to close all the same, while a
+  // signal closes with a line on standard error.
+  void close(CloseCause cause);
   WebKitWebView* webView() const { return webView_; }
 
  private:
@@ -52,14 +62,24 @@ class WebWindow {
   static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                      gpointer self);
 
+  void onLastDocumentChecked(const LastDocument& last);
+  void askBeforeLosingChanges(const std::string& reason);
   void leavePage();
+  void endHungPage();
   void destroyWindow();
   void recoverPage();
 
   WindowSettings settings_;
   GtkWidget* window_;
   WebKitWebView* webView_;
-  std::function<void()> onClosed_;
+  const StoredDocumentCheck& storedDocumentCheck_;
+  std::function<void(bool lastDocumentStored)> onClosed_;
+  // Set while the last document is awaited on the disk; a later signal makes the cause a signal.
+  std::optional<CloseCause> closing_;
+  GtkWidget* question_ = nullptr;
+  bool lastDocumentStored_ = true;
+  // Cleared when the window object goes, for a check that ends after it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool leaving_ = false;
   guint leaveTimeout_ = 0;
   WebProcessRecovery recovery_;

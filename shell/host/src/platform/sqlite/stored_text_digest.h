@@ -4,11 +4,18 @@
 #include <optional>
 #include <string>
 
+#include "core/error.h"
+#include "core/stored_item_check.h"
+
 namespace kelbo::sqlite {
 
 // SHA-256 in lowercase hex of the UTF-8 form of the value stored under `key` in the local storage
-// database at `databasePath`; nothing when the file, its table or the key cannot be read.
-std::optional<std::string> storedTextDigest(const std::string& databasePath,
-                                            const std::string& key);
+// database at `databasePath`; nothing when there is no such item (or no database yet), an error
+// when the file, its table or the value cannot be read.
+Result<std::optional<std::string>> storedTextDigest(const std::string& databasePath,
+                                                    const std::string& key);
+
+// How the program reads its pages' local storage below `dataDirectory` for a stored value.
+StoreReading localStorageReading(const std::string& dataDirectory);
 
 }  // namespace kelbo::sqlite

@@ -1,15 +1,15 @@
 // Local storage takes a write in memory even when its database cannot, and reads it back for the
-// rest of the session; the page learns from the program whether its changes reached the disk.
+// rest of the session; the page learns from the program whether its changes reached the disk, and
+// the program does not close over a change that did not.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include <glib.h>
 
@@ -17,30 +17,38 @@
 #include "kelbo/build_settings.h"
 #include "platform/gtk/testing/event_loop.h"
 #include "platform/sqlite/stored_text_digest.h"
-#include "temp_folder.h"
+#include "ready_session.h"
+#include "small_disk.h"
 #include "test_shell.h"
 
 namespace kelbo {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view warningShown =
     "document.querySelector('#toast').classList.contains('on') && "
     "document.querySelector('#toast').textContent === "
     "'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.'";
 
+testkit::PageDriver openRunningTimer(Application& app) {
+  auto page = openMainWindow(app, {oneProjectOnFirstStart("timer")});
+  page.waitFor(trackerShown);
+  page.waitFor("document.querySelector('#tBtn')");
+  page.run("document.querySelector('#tBtn').click()");
+  // Long enough for the engine to have committed the start to the disk.
+  testkit::runEventLoopFor(2s);
+  return page;
+}
+
 void typeNote(const testkit::PageDriver& page, const std::string& note) {
   page.run("const note = document.querySelector('#tNote'); note.value = '" + note +
            "'; note.dispatchEvent(new Event('input'));");
 }
 
-// Writes zeros into `file` until the file system has no room left.
-void fillUp(const fs::path& file) {
-  std::ofstream out(file, std::ios::binary);
-  const std::vector<char> block(64 * 1024);
-  while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-  }
+bool warned(const testkit::PageDriver& page) {
+  return page.run("return " + std::string(warningShown)) == true;
 }
 
 std::string sha256Of(const std::string& text) {
@@ -51,47 +59,86 @@ std::string sha256Of(const std::string& text) {
   return result;
 }
 
-TEST(FullDisk, ChangesThatMissTheDiskWarnUntilOneReachesItAgain) {
-  // A small file system of the test's own, in a mount namespace that ends with the test process.
-  const TempFolder home;
-  if (unshare(CLONE_NEWNS) != 0 ||
-      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      mount("tmpfs", home.path().c_str(), "tmpfs", 0, "size=2m") != 0)
-    GTEST_SKIP() << "a small file system of its own needs a mount namespace (root)";
-  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-  const std::string dataDirectory = (home.path() / settings::identifier).string();
-  const fs::path filler = home.path() / "filler";
+TEST(FullDisk, EditingEveryTwoSecondsIsWarnedInTimeAndUntilAChangeIsStoredAgain) {
+  const SmallDisk disk;
+  if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+  setenv("XDG_DATA_HOME", disk.path().c_str(), 1);
+  const std::string dataDirectory = (disk.path() / settings::identifier).string();
 
   std::string lastText;
   TestShell shell(
       TestShell::DataFolder::program, {}, [&](Application& app) -> std::optional<Error> {
-        const auto page = openMainWindow(app, {oneProjectOnFirstStart("timer")});
-        page.waitFor(trackerShown);
-        page.waitFor("document.querySelector('#tBtn')");
-        testkit::runEventLoopFor(std::chrono::seconds(2));
+        const auto page = openRunningTimer(app);
+        fillUp(disk.path());
+        const auto firstMiss = Clock::now();
+        std::optional<Clock::duration> warnedAfter;
+        bool warningLeft = false;
+        for (int change = 1; change <= 8; ++change) {
+          typeNote(page, "Notiz " + std::to_string(change));
+          for (const auto next = Clock::now() + 2s; Clock::now() < next;) {
+            const bool shown = warned(page);
+            if (shown && !warnedAfter) warnedAfter = Clock::now() - firstMiss;
+            if (!shown && warnedAfter) warningLeft = true;
+            testkit::runEventLoopFor(100ms);
+          }
+        }
+        EXPECT_TRUE(warnedAfter) << "no warning in 16 s of changes every 2 s";
+        if (warnedAfter) {
+          EXPECT_LE(*warnedAfter, 10s);
+        }
+        EXPECT_FALSE(warningLeft) << "the warning went while no change reached the disk";
 
-        fillUp(filler);
-        page.run("document.querySelector('#tBtn').click()");
-        page.waitFor(warningShown, std::chrono::seconds(10));
-        // A later change that misses the disk too leaves the warning where it is.
-        typeNote(page, "erste Notiz");
-        testkit::runEventLoopFor(std::chrono::seconds(4));
-        EXPECT_EQ(page.run(std::string("return ") + std::string(warningShown)), true);
-
-        fs::remove(filler);
-        typeNote(page, "zweite Notiz");
-        page.waitFor("!document.querySelector('#toast').classList.contains('on')",
-                     std::chrono::seconds(15));
+        makeRoom(disk.path());
+        typeNote(page, "wieder Platz");
+        page.waitFor("!(" + std::string(warningShown) + ")", 15s);
         lastText = page.run("return localStorage.getItem('kelbo-time-tracker')").get<std::string>();
         page.close();
         return std::nullopt;
       });
-  shell.app().run();
+  EXPECT_EQ(shell.app().run(), 0);
 
   ASSERT_FALSE(lastText.empty());
-  EXPECT_EQ(sqlite::storedTextDigest(localStorageDatabase(dataDirectory), "kelbo-time-tracker"),
-            sha256Of(lastText));
-  umount2(home.path().c_str(), MNT_DETACH);
+  const auto stored =
+      sqlite::storedTextDigest(localStorageDatabase(dataDirectory), "kelbo-time-tracker");
+  EXPECT_EQ(std::get<std::optional<std::string>>(stored), sha256Of(lastText));
+}
+
+// Fills the disk that KELBO_TEST_DISK names once the timer runs, changes the note and waits for a
+// signal.
+// The child ends with the program's exit status.
+TEST(Session, DISABLED_ChangeOnAFullDiskAndWaitForASignal) {
+  int status = 0;
+  {
+    TestShell shell(TestShell::DataFolder::program, {},
+                    [](Application& app) -> std::optional<Error> {
+                      const auto page = openRunningTimer(app);
+                      fillUp(std::getenv("KELBO_TEST_DISK"));
+                      typeNote(page, "kurz vor dem Ende");
+                      tellReady();
+                      return std::nullopt;
+                    });
+    status = shell.app().run();
+  }
+  std::exit(status);
+}
+
+// A signal cannot wait for an answer: the program says on standard error what was not stored and
+// why, and ends with a failure.
+TEST(FullDisk, ASignalRightAfterAChangeThatMissedTheDiskEndsWithAFailureThatSaysWhy) {
+  const SmallDisk disk;
+  if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+  ReadySession session(
+      "Session.DISABLED_ChangeOnAFullDiskAndWaitForASignal",
+      {{"XDG_DATA_HOME", disk.path().string()}, {"KELBO_TEST_DISK", disk.path().string()}});
+  ASSERT_TRUE(session.child().running());
+  std::this_thread::sleep_for(1500ms);
+  const auto signalled = Clock::now();
+  kill(session.child().pid(), SIGTERM);
+  const ProcessEnd end = session.child().wait();
+  EXPECT_LT(Clock::now() - signalled, 10s);
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_NE(end.errorOutput.find("nicht gespeichert"), std::string::npos) << end.errorOutput;
+  EXPECT_NE(end.errorOutput.find("ist voll"), std::string::npos) << end.errorOutput;
 }
 
 }  // namespace

@@ -5,10 +5,8 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 
 #include "child_process.h"
 #include "platform/gtk/testing/event_loop.h"
+#include "ready_session.h"
 #include "test_shell.h"
 
 namespace kelbo {
@@ -39,10 +38,6 @@ void startTheTimer(const testkit::PageDriver& page) {
   page.run("document.querySelector('#tBtn').click()");
   page.waitFor("JSON.parse(localStorage.getItem('kelbo-time-tracker')).running !== null");
 }
-
-// Tells the test that started this child that the child has reached its point: creates the file
-// that KELBO_TEST_READY names.
-void tellReady() { std::ofstream(std::getenv("KELBO_TEST_READY")).put('\n'); }
 
 void typeTheLastNote(const testkit::PageDriver& page) {
   page.run(std::string("const note = document.querySelector('#tNote'); note.value = '") +
@@ -153,32 +148,14 @@ TEST(Restart, ClosingRightAfterAChangeKeepsIt) {
   expectPassed(runTestInChild("Session.DISABLED_ExpectTheLastNote", environment));
 }
 
-// A session child started with KELBO_TEST_READY, once it has told that it is ready.
-class ReadySession {
- public:
-  ReadySession(const std::string& testName, const std::filesystem::path& dataHome)
-      : child_(
-            {"/proc/self/exe", "--gtest_filter=" + testName, "--gtest_also_run_disabled_tests"},
-            {{"XDG_DATA_HOME", dataHome.string()}, {"KELBO_TEST_READY", ready_.path() / "ready"}}) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!std::filesystem::exists(ready_.path() / "ready") && child_.running() &&
-           std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(5ms);
-  }
-  ChildProcess& child() { return child_; }
-
- private:
-  TempFolder ready_;
-  ChildProcess child_;
-};
-
 // Logout sends SIGHUP or SIGTERM, kill SIGTERM, Ctrl+C SIGINT: each closes the window as its close
 // box does, so the page saves what it still held.
 TEST(Restart, ASignalClosesTheWindowAndKeepsTheLastChange) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     const TempFolder home;
-    ReadySession session("Session.DISABLED_TypeANoteAndWaitForASignal", home.path());
+    ReadySession session("Session.DISABLED_TypeANoteAndWaitForASignal",
+                         {{"XDG_DATA_HOME", home.path().string()}});
     ASSERT_TRUE(session.child().running());
     kill(session.child().pid(), signal);
     expectPassed(session.child().wait());
@@ -189,7 +166,8 @@ TEST(Restart, ASignalClosesTheWindowAndKeepsTheLastChange) {
 
 TEST(Restart, ASecondSignalEndsTheProgramAtOnce) {
   const TempFolder home;
-  ReadySession session("Session.DISABLED_HangWhenLeftAndWaitForSignals", home.path());
+  ReadySession session("Session.DISABLED_HangWhenLeftAndWaitForSignals",
+                       {{"XDG_DATA_HOME", home.path().string()}});
   ASSERT_TRUE(session.child().running());
   kill(session.child().pid(), SIGTERM);
   // The first one waits for the page, which hangs.

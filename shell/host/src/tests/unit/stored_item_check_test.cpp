@@ -18,6 +18,11 @@ struct Answer {
 
 const std::string written(64, 'a');
 const std::string older(64, 'b');
+const std::string later(64, 'c');
+
+using Read = Result<std::optional<std::string>>;
+const Read unreadable = Error{"database is locked"};
+const Read noItem = std::optional<std::string>();
 
 // The command with a database whose successive reads are scripted and a blocking pool that only
 // collects, so a test decides when each check runs.
@@ -34,21 +39,21 @@ class StoredItemCheckTest : public testing::Test {
     blocking.clear();
   }
 
-  std::deque<std::optional<std::string>> reads;  // the last one repeats
+  std::deque<Read> reads;  // the last one repeats
   std::vector<std::string> keysRead;
   std::vector<Task> blocking;
   std::vector<Answer> answers;
   std::function<void(PageCommand)> command = storedItemCheckCommand({
-      .storedDigest =
-          [this](const std::string& key) {
-            keysRead.push_back(key);
-            auto read = reads.front();
-            if (reads.size() > 1) reads.pop_front();
-            return read;
-          },
+      .reading = {.storedDigest =
+                      [this](const std::string& key) {
+                        keysRead.push_back(key);
+                        auto read = reads.front();
+                        if (reads.size() > 1) reads.pop_front();
+                        return read;
+                      },
+                  .interval = 1ms,
+                  .patience = 50ms},
       .spawnBlocking = [this](Task task) { blocking.push_back(std::move(task)); },
-      .interval = 1ms,
-      .patience = 50ms,
   });
 };
 
@@ -73,15 +78,24 @@ TEST_F(StoredItemCheckTest, RefusesArgumentsItCannotCompareWithoutReading) {
 
 TEST_F(StoredItemCheckTest, AnswersWhetherTheValueReachedTheDatabaseInTime) {
   const struct {
-    std::deque<std::optional<std::string>> reads;
+    std::deque<Read> reads;
     std::string answer;
   } cases[] = {
       {{written}, R"({"stored":true})"},
-      // the engine commits a moment later; a locked or missing file reads as nothing meanwhile
-      {{std::nullopt, older, older, written}, R"({"stored":true})"},
-      // a full disk: the file keeps the older value
+      // the engine commits a moment later; a locked file cannot be read meanwhile
+      {{unreadable, older, older, written}, R"({"stored":true})"},
+      {{noItem, noItem, written}, R"({"stored":true})"},
+      // a later write replaced it within one commit: the disk holds at least as much
+      {{older, older, later}, R"({"stored":true})"},
+      {{noItem, later}, R"({"stored":true})"},
+      // a full disk: the file keeps the older value, or none
       {{older}, R"({"stored":false})"},
-      {{std::nullopt}, R"({"stored":false})"},
+      {{noItem}, R"({"stored":false})"},
+      // nothing read proves nothing: a value seen only after failed reads may be the older one
+      {{unreadable}, R"({"stored":false})"},
+      {{unreadable, older}, R"({"stored":false})"},
+      // a value that vanished again is not kept
+      {{older, noItem}, R"({"stored":false})"},
   };
   for (const auto& c : cases) {
     reads = c.reads;

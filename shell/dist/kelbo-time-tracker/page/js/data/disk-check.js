@@ -2,24 +2,46 @@
 // folder it cannot write to) and read it back for the rest of the session. The program reads the
 // stored value from its database and compares it with what the page stored.
 
-// The engine commits a write about half a second after it was made. Hashing a large document waits
-// until then, out of the moment of the change, and is left out for a write that a later one replaced.
-const DISK_CHECK_DELAY = 400;
+// The engine commits writes to its database about this long after they were made: the first
+// question after a quiet spell waits that long, so that the program's first read can find it.
+const STORE_COMMIT_MS = Number('@@STORE_COMMIT_MS@@');
 
-// Resolves true when the text stored under `key` is on the disk or nobody can look; false when the
-// program found something else there; null when a later write took the question over.
-async function storedOnDisk(key, text, isLatest) {
-  const shell = globalThis.__SHELL_INTERNALS__;
-  if (!shell) return true;
-  await new Promise((resolve) => setTimeout(resolve, DISK_CHECK_DELAY));
-  if (!isLatest()) return null;
+// One question at a time, always about the latest write. Later writes never push a question back:
+// the next one goes out as soon as the previous answer is in, so that continuous editing on a full
+// disk is told within two questions.
+const diskWatch = { waiting: null, asking: false, timer: null };
+
+// Has the program asked about the write numbered `number` with the text `text` stored under `key`;
+// `onAnswer(number, stored)` hears true (on the disk, or replaced there by a later write), false
+// (not on the disk in time) or null (no answer: nothing is known).
+function watchDisk(shell, key, number, text, onAnswer) {
+  diskWatch.waiting = { key, number, text };
+  if (diskWatch.asking || diskWatch.timer !== null) return;
+  diskWatch.timer = setTimeout(() => {
+    diskWatch.timer = null;
+    askAboutWaitingWrite(shell, onAnswer);
+  }, STORE_COMMIT_MS);
+}
+
+async function askAboutWaitingWrite(shell, onAnswer) {
+  const asked = diskWatch.waiting;
+  diskWatch.waiting = null;
+  diskWatch.asking = true;
+  const stored = await storedOnDisk(shell, asked.key, asked.text);
+  diskWatch.asking = false;
+  onAnswer(asked.number, stored);
+  if (diskWatch.waiting) askAboutWaitingWrite(shell, onAnswer);
+}
+
+// The program's answer about `text` under `key`: true, false, or null when there is none (the
+// command refused or failed, the text could not be hashed).
+async function storedOnDisk(shell, key, text) {
   try {
     const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text));
     const sha256 = [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
     const answer = await shell.invoke('check_stored_item', { key, sha256 });
-    return answer.stored;
+    return answer && typeof answer.stored === 'boolean' ? answer.stored : null;
   } catch {
-    // no answer: nothing is known beyond what the store said
-    return true;
+    return null;
   }
 }

@@ -99,10 +99,15 @@ function write({ reportRefusal = true } = {}) {
     if (reportRefusal) reportStoreProblem(unreadableKept ? 'unreadable' : 'write');
     return error;
   }
-  // The store took the text; where the program can look at the disk, only the disk says it is kept.
-  const isLatest = () => writing === lastWrite;
-  storedOnDisk(KEY, text, isLatest).then((kept) => {
-    if (isLatest() && kept !== null) reportStoreProblem(kept ? null : 'write');
-  });
+  // The store took the text. In a plain browser the store is all there is; in the program only the
+  // disk says the text is kept: not there shows the warning, and only the latest write found there
+  // takes it down.
+  const shell = globalThis.__SHELL_INTERNALS__;
+  if (!shell) reportStoreProblem(null);
+  else
+    watchDisk(shell, KEY, writing, text, (number, stored) => {
+      if (stored === false) reportStoreProblem('write');
+      else if (stored === true && number === lastWrite) reportStoreProblem(null);
+    });
   return null;
 }

@@ -44,27 +44,33 @@ void buttonsOf(GtkWidget* widget, std::vector<std::string>& buttons) {
   g_list_free(children);
 }
 
-gboolean answerIfShown(gpointer data) {
-  GtkWidget* shown = shownDialog(GTK_TYPE_MESSAGE_DIALOG);
-  if (!shown) return G_SOURCE_CONTINUE;
-  GtkMessageDialog* dialog = GTK_MESSAGE_DIALOG(shown);
+// What `dialog` shows, its links in `links` and the label holding the first of them.
+SeenMessageDialog seenIn(GtkMessageDialog* dialog, GtkLabel** linkLabel = nullptr) {
   SeenMessageDialog seen;
   seen.title = gtk_window_get_title(GTK_WINDOW(dialog));
   GtkMessageType type;
   g_object_get(dialog, "message-type", &type, nullptr);
   seen.errorIcon = type == GTK_MESSAGE_ERROR;
   const std::regex link("href=\"([^\"]*)\"");
-  GtkLabel* linkLabel = nullptr;
   for (GtkLabel* label : labelsOf(dialog)) {
     seen.text += gtk_label_get_text(label);
     const std::string markup = gtk_label_get_label(label);
     for (std::sregex_iterator match(markup.begin(), markup.end(), link), end; match != end;
          ++match) {
       seen.links.push_back((*match)[1]);
-      if (!linkLabel) linkLabel = label;
+      if (linkLabel && !*linkLabel) *linkLabel = label;
     }
   }
   buttonsOf(gtk_dialog_get_content_area(GTK_DIALOG(dialog)), seen.buttons);
+  return seen;
+}
+
+gboolean answerIfShown(gpointer data) {
+  GtkWidget* shown = shownDialog(GTK_TYPE_MESSAGE_DIALOG);
+  if (!shown) return G_SOURCE_CONTINUE;
+  GtkMessageDialog* dialog = GTK_MESSAGE_DIALOG(shown);
+  GtkLabel* linkLabel = nullptr;
+  SeenMessageDialog seen = seenIn(dialog, &linkLabel);
   if (linkLabel) {
     gboolean handled = FALSE;
     g_signal_emit_by_name(linkLabel, "activate-link", seen.links.front().c_str(), &handled);
@@ -98,6 +104,12 @@ std::shared_ptr<std::optional<Seen>> watchForDialog(GSourceFunc check) {
 
 std::shared_ptr<std::optional<SeenMessageDialog>> answerNextMessageDialog() {
   return watchForDialog<SeenMessageDialog>(answerIfShown);
+}
+
+std::optional<SeenMessageDialog> shownMessageDialog() {
+  GtkWidget* shown = shownDialog(GTK_TYPE_MESSAGE_DIALOG);
+  if (!shown) return std::nullopt;
+  return seenIn(GTK_MESSAGE_DIALOG(shown));
 }
 
 std::shared_ptr<std::optional<std::string>> cancelNextDialog() {

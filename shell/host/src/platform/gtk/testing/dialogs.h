@@ -21,6 +21,9 @@ struct SeenMessageDialog {
 // saw into the result and presses OK.
 std::shared_ptr<std::optional<SeenMessageDialog>> answerNextMessageDialog();
 
+// The message dialog on screen now, left as it is (its links not followed).
+std::optional<SeenMessageDialog> shownMessageDialog();
+
 // From now on, watches for any dialog and cancels it once it shows; the result is its type's name.
 std::shared_ptr<std::optional<std::string>> cancelNextDialog();
 

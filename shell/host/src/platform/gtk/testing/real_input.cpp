@@ -115,6 +115,40 @@ ScreenPoint menuRowCentre(std::string_view text) {
   throw std::runtime_error("no menu row " + std::string(text));
 }
 
+namespace {
+
+GtkWidget* buttonLabelled(GtkWidget* widget, std::string_view label) {
+  if (GTK_IS_BUTTON(widget)) {
+    const char* text = gtk_button_get_label(GTK_BUTTON(widget));
+    return text && label == text ? widget : nullptr;
+  }
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* child = children; child && !found; child = child->next)
+    found = buttonLabelled(GTK_WIDGET(child->data), label);
+  g_list_free(children);
+  return found;
+}
+
+}  // namespace
+
+ScreenPoint dialogButtonCentre(std::string_view label) {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* button = nullptr;
+  for (GList* window = windows; window && !button; window = window->next) {
+    if (GTK_IS_DIALOG(window->data) && gtk_widget_get_mapped(GTK_WIDGET(window->data)))
+      button = buttonLabelled(GTK_WIDGET(window->data), label);
+  }
+  g_list_free(windows);
+  if (!button) throw std::runtime_error("no dialog button " + std::string(label));
+  GtkAllocation box;
+  gtk_widget_get_allocation(button, &box);
+  int x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
+  return {x + box.x + box.width / 2, y + box.y + box.height / 2};
+}
+
 std::optional<ScreenArea> shownWindow(std::string_view type) {
   GList* windows = gtk_window_list_toplevels();
   std::optional<ScreenArea> found;

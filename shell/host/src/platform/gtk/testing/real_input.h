@@ -32,6 +32,9 @@ std::vector<MenuRow> shownMenuRows();
 // The middle of the shown menu's row with `text`; throws when there is none.
 ScreenPoint menuRowCentre(std::string_view text);
 
+// The middle of the button labelled `label` in the program's visible dialog; throws when none.
+ScreenPoint dialogButtonCentre(std::string_view label);
+
 // Where the program's visible popup or dialog window of the named GTK type is (GtkWindow subtypes
 // such as "GtkPrintUnixDialog"; "popup" for any menu, list or popover window).
 std::optional<ScreenArea> shownWindow(std::string_view type);

@@ -1,0 +1,86 @@
+// The close box on a full disk: the window stays open with the page's warning and a question, and
+// only closes over the lost change when the user says so.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "kelbo/build_settings.h"
+#include "platform/gtk/testing/dialogs.h"
+#include "platform/gtk/testing/event_loop.h"
+#include "platform/gtk/testing/real_input.h"
+#include "small_disk.h"
+#include "test_shell.h"
+
+namespace kelbo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view warningShown =
+    "document.querySelector('#toast').classList.contains('on') && "
+    "document.querySelector('#toast').textContent === "
+    "'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.'";
+
+std::optional<testkit::SeenMessageDialog> awaitQuestion() {
+  std::optional<testkit::SeenMessageDialog> seen;
+  testkit::runEventLoopUntil([&seen] { return (seen = testkit::shownMessageDialog()).has_value(); },
+                             15s);
+  // Shown for a moment, so that it is painted where a click lands.
+  testkit::runEventLoopFor(500ms);
+  return seen;
+}
+
+TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOnTheDisk) {
+  const SmallDisk disk;
+  if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+  setenv("XDG_DATA_HOME", disk.path().c_str(), 1);
+
+  TestShell shell(TestShell::DataFolder::program, {},
+                  [&disk](Application& app) -> std::optional<Error> {
+                    auto page = openMainWindow(app, {oneProjectOnFirstStart("timer")});
+                    page.waitFor(trackerShown);
+                    page.waitFor("document.querySelector('#tBtn')");
+                    testkit::runEventLoopFor(2s);
+
+                    fillUp(disk.path());
+                    page.click("#tBtn");
+                    testkit::runEventLoopFor(1500ms);
+                    page.close();
+                    const auto question = awaitQuestion();
+                    if (!question) {
+                      ADD_FAILURE() << "no question after the close box";
+                      return std::nullopt;
+                    }
+                    EXPECT_EQ(question->title, settings::productName);
+                    EXPECT_NE(question->text.find("Die letzten Änderungen sind nicht gespeichert"),
+                              std::string::npos)
+                        << question->text;
+                    EXPECT_NE(question->text.find("ist voll"), std::string::npos) << question->text;
+                    EXPECT_EQ(question->buttons,
+                              (std::vector<std::string>{"Trotzdem schließen", "Offen lassen"}));
+                    testkit::keepScreen("unsaved-close-question");
+
+                    testkit::clickAt(testkit::dialogButtonCentre("Offen lassen"));
+                    EXPECT_FALSE(testkit::shownMessageDialog());
+                    EXPECT_TRUE(page.isOpen());
+                    page.waitFor(warningShown, 10s);
+                    // Still running: the change is the one the page keeps trying to store.
+                    EXPECT_EQ(page.run("return document.querySelector('#tProj').disabled"), true);
+
+                    page.close();
+                    if (!awaitQuestion()) {
+                      ADD_FAILURE() << "no question after the second close";
+                      return std::nullopt;
+                    }
+                    testkit::clickAt(testkit::dialogButtonCentre("Trotzdem schließen"));
+                    return std::nullopt;
+                  });
+  // Closed over a change that is not on the disk: the program ends with a failure.
+  EXPECT_EQ(shell.app().run(), 1);
+}
+
+}  // namespace
+}  // namespace kelbo
