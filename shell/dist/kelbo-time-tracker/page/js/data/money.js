@@ -30,16 +30,21 @@ function centsOfNumber(v) {
   return roundedQuotient(digits * 100n, pow10(places));
 }
 
-// The net amount of entries in cents: the exact sum of each entry's duration at its project's
-// current rate (nothing without a project), rounded once. It is added up as each project's total
-// time times its rate, which is the same exact sum; whole milliseconds add up exactly in a number.
-function netCents(list, step = roundStep()) {
+// Counted time of each project's entries, by project id, in one pass; whole milliseconds add up
+// exactly in a number.
+function msByProject(list, step = roundStep()) {
   const time = new Map();
   for (const e of list) time.set(e.pid, (time.get(e.pid) || 0) + dur(e, step));
+  return time;
+}
+
+// The net amount of [project id, time] pairs in cents: the exact sum of each time at its project's
+// current rate (nothing without a project), rounded once.
+function netCentsOfTimes(times) {
   // The exact sum so far is units ÷ 10^places ÷ HOUR euros.
   let units = 0n;
   let places = 0;
-  for (const [pid, ms] of time) {
+  for (const [pid, ms] of times) {
     const p = proj(pid);
     if (!p) continue;
     const [rate, ratePlaces] = exactDecimal(p.rate);
@@ -52,6 +57,12 @@ function netCents(list, step = roundStep()) {
     units += rate * span * pow10(places - termPlaces);
   }
   return roundedQuotient(units * 100n, pow10(places) * HOUR_MS);
+}
+
+// The net amount of entries in cents. The exact sum of the entries' amounts is the sum of each
+// project's time times its rate.
+function netCents(list) {
+  return netCentsOfTimes(msByProject(list));
 }
 
 // VAT on the net as shown, in whole cents, and the gross as the shown net plus the shown VAT, so the

@@ -17,15 +17,14 @@ function projectsHTML() {
   return head + '<div class="pgrid">' + projects.map((p) => projectCard(p, totals.get(p.id))).join('') + '</div>';
 }
 
-// Time and net amount of each project's finished entries. Projects that share an id share its
-// entries, at the first one's rate, as everywhere else.
+// Time and net amount of each project's finished entries, in one pass over all entries. Projects
+// that share an id share its entries, at the first one's rate, as everywhere else.
 function projectTotals(projects) {
-  const byProject = groupBy(usableEntries(), (e) => e.pid);
-  const step = roundStep();
+  const time = msByProject(usableEntries());
   const totals = new Map();
   for (const p of projects) {
-    const own = byProject.get(p.id) || [];
-    totals.set(p.id, { time: sum(own, (e) => dur(e, step)), net: netCents(own, step) });
+    const ms = time.get(p.id) || 0;
+    totals.set(p.id, { time: ms, net: netCentsOfTimes([[p.id, ms]]) });
   }
   return totals;
 }
