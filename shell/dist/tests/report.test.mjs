@@ -116,6 +116,8 @@ describe('money is exact and rounded once, the same on every page', () => {
     { rate: 95.5, vat: 19, ms: [37605262], shown: ['997,58', '189,54', '1.187,12'] },
     { rate: 231.5, vat: 7, ms: [HOUR], shown: ['231,50', '16,21', '247,71'] },
     { rate: 103.5, vat: 19, ms: [HOUR], shown: ['103,50', '19,67', '123,17'] },
+    { rate: 119.5, vat: 19, ms: [HOUR], shown: ['119,50', '22,71', '142,21'] },
+    { rate: 1749.5, vat: 19, ms: [HOUR], shown: ['1.749,50', '332,41', '2.081,91'] },
     // Old data: a rate with more decimals than cents, and rates stored as text (112.525 exactly).
     { rate: '80.375', vat: '7.5', ms: [84 * 60000], shown: ['112,53', '8,44', '120,97'] },
   ];
@@ -154,6 +156,27 @@ describe('money is exact and rounded once, the same on every page', () => {
       await close(app);
     });
   }
+
+  test('each project row is rounded by itself, the total once from the exact sum of all entries', async () => {
+    // 1.15 + 0.575 is 1.7249999999999999 in floating point; 64.125 + 64.125 rounds to 128.25 as a whole.
+    const cases = [
+      { rate: 1.15, mins: [60, 30], rows: ['1,15 €', '0,58 €'], net: '1,73 €' },
+      { rate: 85.5, mins: [45, 45], rows: ['64,13 €', '64,13 €'], net: '128,25 €' },
+    ];
+    for (const { rate, mins, rows, net } of cases) {
+      const app = await reportPage({
+        projects: mins.map((_, i) => project('p' + i, 'Kunde', 'Projekt ' + i, { rate })),
+        entries: mins.map((count, i) => minutes('e' + i, 'p' + i, `2026-01-1${i}T09:00:00`, count)),
+        settings: { vat: 0 },
+      });
+      const { page } = app;
+      assert.deepEqual((await tableRows(page, '#main tbody tr')).map((cells) => cells[4]), rows);
+      assert.deepEqual((await tableRows(page, '#main tfoot tr')).map((cells) => cells[3]), [net, '0,00 €', net]);
+      await page.click('#sheetAll');
+      assert.deepEqual((await readSheet(page)).totals[0], ['Netto', net]);
+      await close(app);
+    }
+  });
 });
 
 describe('the report', () => {
