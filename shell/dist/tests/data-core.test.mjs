@@ -116,13 +116,13 @@ describe('durations and money', () => {
     const page = core();
     page.run(`S.projects.push({ id: 'p', name: 'A', rate: 85 }, { id: 'n', name: 'N', rate: -10 }, { id: 't', name: 'T', rate: '50' });
       var three = [1, 2, 3].map((i) => ({ id: 'e' + i, pid: 'p', start: 0, end: ${80 * MIN} }));`);
-    assert.equal(page.run('eur(amount(three[0]))'), '113,33 €');
-    assert.equal(page.run('eur(sum(three, amount))'), '340,00 €');
-    assert.equal(page.run(`amount({ pid: 'gone', start: 0, end: ${HOUR} })`), 0);
-    assert.equal(page.run(`amount({ pid: 'n', start: 0, end: ${HOUR} })`), -10);
-    assert.equal(page.run(`amount({ pid: 't', start: 0, end: ${HOUR} })`), 50);
+    assert.equal(page.run('eurCents(netCents([three[0]]))'), '113,33 €');
+    assert.equal(page.run('eurCents(netCents(three))'), '340,00 €');
+    assert.equal(page.run(`netCents([{ pid: 'gone', start: 0, end: ${HOUR} }])`), 0n);
+    assert.equal(page.run(`netCents([{ pid: 'n', start: 0, end: ${HOUR} }])`), -1000n);
+    assert.equal(page.run(`netCents([{ pid: 't', start: 0, end: ${HOUR} }])`), 5000n);
     page.run("S.projects[0].rate = 'x'");
-    assert.equal(page.run('amount(three[0])'), 0);
+    assert.equal(page.run('netCents(three)'), 0n);
   });
 
   test('proj finds archived projects, skips records without an id and knows no other id', () => {

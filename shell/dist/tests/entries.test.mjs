@@ -120,7 +120,8 @@ describe('the entry dialog', () => {
     await page.keyboard.type('17');
     await page.click('#eS');
     const saved = (await storedDoc(page)).entries[0];
-    assert.deepEqual([saved.start, saved.end], [t('2026-11-03T09:30:00'), t('2026-11-03T17:00:00')]);
+    // The nearest 3 November to 11 March 2026 is the one before.
+    assert.deepEqual([saved.start, saved.end], [t('2025-11-03T09:30:00'), t('2025-11-03T17:00:00')]);
     await close(app);
   });
 

@@ -104,33 +104,79 @@ describe('money is summed unrounded', () => {
   });
 });
 
-describe('totals are rounded from their decimal value', () => {
-  // Entries of `mins` minutes, each in a project of its own at `rate`; net, VAT and gross as the
-  // KPIs, the table's foot and the timesheet's totals box show them.
+describe('money is exact and rounded once, the same on every page', () => {
+  // One project at `rate` with entries of `ms`; what the shown net, VAT and gross must be, and each
+  // entry's own amount (`lines`, else the net) on the timesheet, in the CSV and in the entry rows.
+  const HOUR = 3600000;
   const cases = [
-    { rate: 103.5, vat: 19, mins: [60], shown: ['103,50 €', '19,67 €', '123,17 €'] },
-    { rate: 119.5, vat: 19, mins: [60], shown: ['119,50 €', '22,71 €', '142,21 €'] },
-    { rate: 1749.5, vat: 19, mins: [60], shown: ['1.749,50 €', '332,41 €', '2.081,91 €'] },
-    { rate: 231.5, vat: 7, mins: [60], shown: ['231,50 €', '16,21 €', '247,71 €'] },
-    // 1.15 + 0.575 is 1.7249999999999999 in floating point.
-    { rate: 1.15, vat: 0, mins: [60, 30], shown: ['1,73 €', '0,00 €', '1,73 €'] },
+    { rate: 85.5, vat: 19, ms: [34 * 60000, 45 * 60000], lines: ['48,45', '64,13'], shown: ['112,58', '21,39', '133,97'] },
+    { rate: 95, vat: 19, ms: [500 * 60000], shown: ['791,67', '150,42', '942,09'] },
+    { rate: 100.01, vat: 19, ms: [38209999], shown: ['1.061,49', '201,68', '1.263,17'] },
+    { rate: 77.77, vat: 19, ms: [39399173], shown: ['851,13', '161,71', '1.012,84'] },
+    { rate: 95.5, vat: 19, ms: [37605262], shown: ['997,58', '189,54', '1.187,12'] },
+    { rate: 231.5, vat: 7, ms: [HOUR], shown: ['231,50', '16,21', '247,71'] },
+    { rate: 103.5, vat: 19, ms: [HOUR], shown: ['103,50', '19,67', '123,17'] },
+    { rate: 119.5, vat: 19, ms: [HOUR], shown: ['119,50', '22,71', '142,21'] },
+    { rate: 1749.5, vat: 19, ms: [HOUR], shown: ['1.749,50', '332,41', '2.081,91'] },
+    // Old data: a rate with more decimals than cents, and rates stored as text (112.525 exactly).
+    { rate: '80.375', vat: '7.5', ms: [84 * 60000], shown: ['112,53', '8,44', '120,97'] },
   ];
-  for (const { rate, vat, mins, shown } of cases) {
-    test(`${mins.join(' + ')} min at ${rate} €, VAT ${vat} %`, async () => {
+  for (const { rate, vat, ms, lines, shown } of cases) {
+    test(`${ms.join(' + ')} ms at ${rate} €/h, VAT ${vat} %`, async () => {
+      // Entries from Monday of this week on, in this month.
       const app = await reportPage({
-        projects: mins.map((_, i) => project('p' + i, 'Kunde', 'Projekt ' + i, { rate })),
-        entries: mins.map((count, i) => minutes('e' + i, 'p' + i, `2026-01-1${i}T09:00:00`, count)),
+        at: '2026-01-15T20:00:00',
+        projects: [project('p', 'Kunde', 'Projekt', { rate })],
+        entries: ms.map((count, i) => ({ id: 'e' + i, pid: 'p', note: '', start: t(`2026-01-1${2 + i}T07:00:00`), end: t(`2026-01-1${2 + i}T07:00:00`) + count })),
         settings: { vat },
       });
       const { page } = app;
-      const labelled = [['Netto', shown[0]], [`MwSt. ${vat} %`, shown[1]], ['Brutto', shown[2]]];
+      const [net, tax, gross] = shown.map((figure) => figure + ' €');
+      const labelled = [['Netto', net], [`MwSt. ${vat} %`, tax], ['Brutto', gross]];
+      const each = lines ?? [shown[0]];
+      const amounts = each.map((figure) => figure + ' €');
+
       assert.deepEqual((await kpis(page)).slice(1).map(([label, value]) => [label, value]), labelled);
-      assert.deepEqual((await tableRows(page, '#main tfoot tr')).map((cells) => cells[3]), shown);
+      assert.equal((await tableRows(page, '#main tbody tr'))[0][4], net);
+      assert.deepEqual((await tableRows(page, '#main tfoot tr')).map((cells) => cells[3]), [net, tax, gross]);
       await page.click('#sheetAll');
-      assert.deepEqual((await readSheet(page)).totals, labelled);
+      const sheet = await readSheet(page);
+      assert.deepEqual(sheet.blocks[0].rows.map((cells) => cells.at(-1)), [...amounts, net]);
+      assert.deepEqual(sheet.totals, labelled);
+      const csv = (await download(page, '#csv')).bytes.toString('utf8').split('\r\n').slice(1);
+      assert.deepEqual(csv.map((line) => line.split(';').at(-1)), each.map((figure) => `"${figure}"`));
+
+      await page.click('#nav button[data-p="eintraege"]');
+      assert.match(await page.locator('#main .ph small').textContent(), new RegExp(` · ${net} netto$`));
+      assert.deepEqual((await page.locator('#main .row .am').allTextContents()).sort(), [...amounts].sort());
+      await page.click('#nav button[data-p="projekte"]');
+      assert.equal(await page.locator('#main .pc .st div:last-child b').textContent(), net);
+      await page.click('#nav button[data-p="timer"]');
+      assert.equal(await page.locator('#kWeek .s').textContent(), net + ' netto');
       await close(app);
     });
   }
+
+  test('each project row is rounded by itself, the total once from the exact sum of all entries', async () => {
+    // 1.15 + 0.575 is 1.7249999999999999 in floating point; 64.125 + 64.125 rounds to 128.25 as a whole.
+    const cases = [
+      { rate: 1.15, mins: [60, 30], rows: ['1,15 €', '0,58 €'], net: '1,73 €' },
+      { rate: 85.5, mins: [45, 45], rows: ['64,13 €', '64,13 €'], net: '128,25 €' },
+    ];
+    for (const { rate, mins, rows, net } of cases) {
+      const app = await reportPage({
+        projects: mins.map((_, i) => project('p' + i, 'Kunde', 'Projekt ' + i, { rate })),
+        entries: mins.map((count, i) => minutes('e' + i, 'p' + i, `2026-01-1${i}T09:00:00`, count)),
+        settings: { vat: 0 },
+      });
+      const { page } = app;
+      assert.deepEqual((await tableRows(page, '#main tbody tr')).map((cells) => cells[4]), rows);
+      assert.deepEqual((await tableRows(page, '#main tfoot tr')).map((cells) => cells[3]), [net, '0,00 €', net]);
+      await page.click('#sheetAll');
+      assert.deepEqual((await readSheet(page)).totals[0], ['Netto', net]);
+      await close(app);
+    }
+  });
 });
 
 describe('the report', () => {

@@ -20,10 +20,6 @@ test('typed dates and times give the period, or none when they are not understoo
     ['01.01.1970', '00:00', '00:01', '1970-01-01T00:00:00', '1970-01-01T00:01:00'],
     ['31.12.9999', '10:00', '11:00', '9999-12-31T10:00:00', '9999-12-31T11:00:00'],
     ['28.03.2026', '22:00', '22:00', '2026-03-28T22:00:00', '2026-03-29T22:00:00'],
-    // The clock stands in 2026: a date without a year is this year's.
-    ['3.11.', '9.30', '9,45', '2026-11-03T09:30:00', '2026-11-03T09:45:00'],
-    ['03.11.', '9', '17', '2026-11-03T09:00:00', '2026-11-03T17:00:00'],
-    ['29.02.', '09:00', '10:00', null],
     ['3.11', '09:00', '10:00', null],
     ['3.11.2', '09:00', '10:00', null],
     ['03.11.2025', '9.3', '10:00', null],
@@ -49,5 +45,25 @@ test('typed dates and times give the period, or none when they are not understoo
   for (const [date, from, to, start, end] of cases) {
     const expected = start === null ? null : { start: t(start), end: t(end) };
     assert.deepEqual(period(date, from, to), expected, `${date} ${from}–${to}`);
+  }
+});
+
+test('a date without a year is the nearest such day to today, the earlier one on a tie', () => {
+  const cases = [
+    // today, typed date → the day it means
+    ['2027-01-02', '30.12.', '2026-12-30'],
+    ['2026-12-30', '2.1.', '2027-01-02'],
+    ['2026-12-20', '03.11.', '2026-11-03'],
+    ['2026-03-05', '3.11.', '2025-11-03'],
+    // 1 March 2027 and 1 March 2028 lie 183 days either side.
+    ['2027-08-31', '1.3.', '2027-03-01'],
+    // A leap day: the nearest one there is, also more than a year away.
+    ['2025-06-01', '29.02.', '2024-02-29'],
+    ['2026-03-05', '29.02.', '2028-02-29'],
+  ];
+  for (const [today, date, day] of cases) {
+    page.clock.set(today + 'T12:00:00');
+    const expected = { start: t(day + 'T09:30:00'), end: t(day + 'T09:45:00') };
+    assert.deepEqual(period(date, '9.30', '9,45'), expected, `${date} on ${today}`);
   }
 });

@@ -257,5 +257,27 @@ TEST_F(MainWindow, DownloadsNeverReplaceAFileAlreadyThere) {
   EXPECT_EQ(contentOf(shell.downloads() / "Sicherung.json"), "older");
 }
 
+// WebKitGTK's own style dims no disabled select or field; the page's style sheet gives them the
+// look of a disabled button, so that the project select of a running timer does not look usable.
+TEST(TimerPage, ADisabledSelectOrFieldLooksLikeADisabledButton) {
+  TestShell shell;
+  const PageDriver page = shell.openMainWindow({oneProjectOnFirstStart("timer")});
+  page.waitFor(std::string(trackerShown) + " && document.querySelector('#tBtn')");
+  page.run("document.querySelector('#tBtn').click()");
+  page.waitFor("document.querySelector('#tProj').disabled");
+  const auto opacity = page.run(R"js(
+    const probe = (tag, className) => {
+      const element = document.createElement(tag);
+      element.className = className;
+      element.disabled = true;
+      return document.querySelector('#main').appendChild(element);
+    };
+    const of = (element) => getComputedStyle(element).opacity;
+    return { select: of(document.querySelector('#tProj')), input: of(probe('input', 'in')), button: of(probe('button', 'btn')) };)js");
+  EXPECT_NE(opacity["button"], "1");
+  EXPECT_EQ(opacity["select"], opacity["button"]);
+  EXPECT_EQ(opacity["input"], opacity["button"]);
+}
+
 }  // namespace
 }  // namespace kelbo

@@ -1,4 +1,4 @@
-// Durations, money and calendar periods; every figure is computed afresh from the stored entries.
+// Durations and calendar periods; every figure is computed afresh from the stored entries.
 
 const HOUR = 3600000;
 
@@ -21,36 +21,9 @@ function dur(e, step = roundStep()) {
   return Math.ceil(raw / step) * step;
 }
 
-function amount(e) {
-  const p = proj(e.pid);
-  return p ? netOf(dur(e), num(p.rate)) : 0;
-}
-
-// The net amount of a duration at an hourly rate.
-function netOf(ms, rate) {
-  return (ms / HOUR) * rate;
-}
-
 // Money is only worked out for a rate that is not 0.
 function hasRate(p) {
   return num(p.rate) !== 0;
-}
-
-// A money total at 12 significant digits: a sum or product that binary floating point leaves a hair
-// below a half cent (123.165 as 123.16499999999999) is shown as its decimal value rounds.
-function decimalTotal(x) {
-  return Number(x.toPrecision(12));
-}
-
-// VAT on a net total at the stored rate, kept to the cent only when shown. Gross is taken from the
-// net in one product: net + VAT adds the floating-point errors of both.
-function withVat(net) {
-  const rate = num(S.settings.vat);
-  return {
-    net: decimalTotal(net),
-    vat: decimalTotal((net * rate) / 100),
-    gross: decimalTotal((net * (100 + rate)) / 100),
-  };
 }
 
 function sum(list, f) {
@@ -77,10 +50,15 @@ function inRange(from, to) {
   return usableEntries().filter((e) => from <= e.start && e.start < to);
 }
 
+// The run in progress as an entry that ends now.
+function runningItem(r) {
+  return { id: '_run', pid: r.pid, note: r.note, start: r.start, end: 0 };
+}
+
 function liveList(from, to) {
   const list = inRange(from, to);
   const r = runningTimer();
-  if (r && from <= r.start && r.start < to) list.push({ id: '_run', pid: r.pid, note: r.note, start: r.start, end: 0 });
+  if (r && from <= r.start && r.start < to) list.push(runningItem(r));
   return list;
 }
 

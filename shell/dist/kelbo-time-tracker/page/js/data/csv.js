@@ -20,7 +20,7 @@ function csvLine(e) {
     hm(ms),
     hdec(ms),
     rated ? nf2(num(p.rate)) : '',
-    rated ? nf2(amount(e)) : '',
+    rated ? centsText(netCents([e])) : '',
   ];
 }
 

@@ -15,28 +15,24 @@ function esc(v) {
   return str(v).replace(/[&<>"']/g, (c) => entities[c]);
 }
 
-// Integer and fraction digits of a non-negative finite number in its shortest decimal form.
-function decimalDigits(x) {
-  const [, int, frac = '', exp = '0'] = /^(\d+)(?:\.(\d+))?(?:e([+-]\d+))?$/.exec(String(x));
-  const digits = int + frac;
-  const point = int.length + Number(exp);
-  if (point <= 0) return ['0', '0'.repeat(-point) + digits];
-  if (point >= digits.length) return [digits + '0'.repeat(point - digits.length), ''];
-  return [digits.slice(0, point), digits.slice(point)];
+// Cents as German money text: 106149n → 1.061,49.
+function centsText(cents) {
+  const digits = (cents < 0n ? -cents : cents).toString().padStart(3, '0');
+  const whole = digits.slice(0, -2).replace(/\B(?=(\d{3})+$)/g, '.');
+  return (cents < 0n ? '-' : '') + whole + ',' + digits.slice(-2);
 }
 
+// Two decimals, halves away from zero, of the number's shortest decimal form.
 function nf2(v) {
-  if (!Number.isFinite(v)) return String(v);
-  const [int, frac] = decimalDigits(Math.abs(v));
-  let cents = BigInt(int + (frac + '00').slice(0, 2));
-  if ((frac[2] || '0') >= '5') cents += 1n; // halves away from zero
-  const digits = cents.toString().padStart(3, '0');
-  const whole = digits.slice(0, -2).replace(/\B(?=(\d{3})+$)/g, '.');
-  return (v < 0 ? '-' : '') + whole + ',' + digits.slice(-2);
+  return Number.isFinite(v) ? centsText(centsOfNumber(v)) : String(v);
 }
 
 function eur(v) {
-  return nf2(Number.isFinite(v) ? v : 0) + ' €';
+  return eurCents(centsOfNumber(Number.isFinite(v) ? v : 0));
+}
+
+function eurCents(cents) {
+  return centsText(cents) + ' €';
 }
 
 function pad(n) {

@@ -1,6 +1,6 @@
 // Dates and times as people type them into a German form: "03.11.2025", "3.11.25", "03112025",
-// "2025-11-03" or "3.11." (this year); "09:30", "9:30", "9.30", "9,30", "0930" or the bare hour "9".
-// A two-digit year means 20xx.
+// "2025-11-03" or "3.11." (the nearest 3 November to today); "09:30", "9:30", "9.30", "9,30", "0930"
+// or the bare hour "9". A two-digit year means 20xx.
 
 // The earliest and latest day a typed date may name.
 const FIRST_DAY = [1970, 1, 1];
@@ -15,14 +15,33 @@ function typedDay(text) {
     /^(\d{2})(\d{2})(\d{2}|\d{4})$/.exec(s)?.slice(1);
   if (!match) return null;
   const [d, m] = match.map(Number);
-  const year = match[2] ?? String(new Date().getFullYear());
-  const y = year.length === 2 ? 2000 + Number(year) : Number(year);
+  const year = match[2];
+  if (year === undefined) return nearestDay(m, d);
+  return realDay(year.length === 2 ? 2000 + Number(year) : Number(year), m, d);
+}
+
+// [year, month, day] when that day exists and lies in range, else null.
+function realDay(y, m, d) {
   const day = [y, m, d];
   const compare = (a, b) => a[0] - b[0] || a[1] - b[1] || a[2] - b[2];
   if (compare(day, FIRST_DAY) < 0 || compare(day, LAST_DAY) > 0) return null;
   const date = new Date(2000, 0, 1);
   date.setFullYear(y, m - 1, d);
   return date.getFullYear() === y && date.getMonth() === m - 1 && date.getDate() === d ? day : null;
+}
+
+// The day and month in the year that puts it nearest to today; on a tie the earlier one, since time
+// is mostly recorded afterwards. Leap days lie up to eight years apart (2096, 2104).
+function nearestDay(m, d) {
+  const now = new Date();
+  const today = Date.UTC(now.getFullYear(), now.getMonth(), now.getDate());
+  let nearest = null;
+  for (let y = now.getFullYear() - 8; y <= now.getFullYear() + 8; y++) {
+    const day = realDay(y, m, d);
+    const distance = day && Math.abs(Date.UTC(y, m - 1, d) - today);
+    if (day && (!nearest || distance < nearest.distance)) nearest = { day, distance };
+  }
+  return nearest && nearest.day;
 }
 
 // [hours, minutes] of a typed time of day, or null.

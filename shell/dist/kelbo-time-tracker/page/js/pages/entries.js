@@ -24,7 +24,7 @@ function entriesHTML() {
   const days = groupBy(list, (e) => dOf(e.start));
   const sums =
     list.length + ' ' + (list.length === 1 ? 'Eintrag' : 'Einträge') +
-    ' · ' + hm(sum(list, dur)) + ' h · ' + eur(sum(list, amount)) + ' netto';
+    ' · ' + hm(sum(list, dur)) + ' h · ' + eurCents(netCents(list)) + ' netto';
   const seg = RANGES.map(([key, label]) => '<button data-r="' + key + '" class="' + (ui.range === key ? 'on' : '') + '">' + label + '</button>').join('');
   const blocks = [...days].map(([key, entries]) => ({
     rows: entries.length,

@@ -17,19 +17,14 @@ function projectsHTML() {
   return head + '<div class="pgrid">' + projects.map((p) => projectCard(p, totals.get(p.id))).join('') + '</div>';
 }
 
-// Time and net amount of each project's finished entries, added up entry by entry in stored order,
-// in one pass over all entries. An id that several projects share counts at the first one's rate, as
-// everywhere else.
+// Time and net amount of each project's finished entries, in one pass over all entries. Projects
+// that share an id share its entries, at the first one's rate, as everywhere else.
 function projectTotals(projects) {
+  const time = msByProject(usableEntries());
   const totals = new Map();
-  for (const p of projects) if (!totals.has(p.id)) totals.set(p.id, { time: 0, net: 0, rate: num(p.rate) });
-  const step = roundStep();
-  for (const e of usableEntries()) {
-    const total = totals.get(e.pid);
-    if (!total) continue;
-    const ms = dur(e, step);
-    total.time += ms;
-    total.net += netOf(ms, total.rate);
+  for (const p of projects) {
+    const ms = time.get(p.id) || 0;
+    totals.set(p.id, { time: ms, net: netCentsOfTimes([[p.id, ms]]) });
   }
   return totals;
 }
@@ -46,7 +41,7 @@ function projectCard(p, { time, net }) {
     '<div class="st">' +
     stat('Stundensatz', rate ? eur(rate) : '—') +
     stat('Erfasst', hm(time) + ' h') +
-    stat('Netto', rate ? eur(net) : '—') +
+    stat('Netto', rate ? eurCents(net) : '—') +
     '</div></div>'
   );
 }

@@ -11,11 +11,11 @@ function sheetBlock(p, entries) {
   const rows = entries.map(
     (e) =>
       '<tr><td>' + dmy(e.start) + '</td><td>' + tOf(e.start) + '</td><td>' + tOf(e.end) + '</td>' +
-      '<td>' + (str(e.note) ? esc(e.note) : '–') + '</td><td class="n">' + hm(dur(e)) + ' h</td>' + money(eur(amount(e))) + '</tr>',
+      '<td>' + (str(e.note) ? esc(e.note) : '–') + '</td><td class="n">' + hm(dur(e)) + ' h</td>' + money(eurCents(netCents([e]))) + '</tr>',
   );
   const closing =
     '<tr><td colspan="4"><b>Summe' + (rated ? ' · ' + eur(num(p.rate)) + ' / h netto' : '') + '</b></td>' +
-    '<td class="n"><b>' + hm(sum(entries, dur)) + ' h</b></td>' + money('<b>' + eur(sum(entries, amount)) + '</b>') + '</tr>';
+    '<td class="n"><b>' + hm(sum(entries, dur)) + ' h</b></td>' + money('<b>' + eurCents(netCents(entries)) + '</b>') + '</tr>';
   return (
     '<h2>' + esc(p.name) + (str(p.kunde) ? ' · ' + esc(p.kunde) : '') + '</h2>' +
     '<table><thead><tr><th>Datum</th><th>Von</th><th>Bis</th><th>Tätigkeit</th><th class="n">Dauer</th>' +
@@ -29,7 +29,7 @@ function sheetHTML(pid) {
   const entries = byStart(pid == null ? list : list.filter((e) => e.pid === pid));
   const blocks = [...groupBy(entries, (e) => e.pid)].map(([id, own]) => [shownProject(id), own]);
   const clients = [...new Set(blocks.map(([p]) => str(p.kunde)).filter(Boolean))];
-  const totals = withVat(sum(entries, amount));
+  const totals = withVat(netCents(entries));
   const hours = sum(entries, dur);
   const { firma, person, round } = S.settings;
 
@@ -47,8 +47,8 @@ function sheetHTML(pid) {
     '<h1>stundenzettel</h1>' +
     '<div class="meta">' + meta.map(([label, value]) => '<span>' + label + '</span><b>' + value + '</b>').join('') + '</div>' +
     blocks.map(([p, own]) => sheetBlock(p, own)).join('') +
-    (totals.net !== 0
-      ? '<div class="tot">' + totalRow('Netto', eur(totals.net)) + totalRow(vatLabel(), eur(totals.vat)) + totalRow('Brutto', eur(totals.gross), 'b') + '</div>'
+    (totals.net !== 0n
+      ? '<div class="tot">' + totalRow('Netto', eurCents(totals.net)) + totalRow(vatLabel(), eurCents(totals.vat)) + totalRow('Brutto', eurCents(totals.gross), 'b') + '</div>'
       : '') +
     '<div class="sig"><div>Datum, Unterschrift Auftragnehmer</div><div>Datum, Unterschrift Auftraggeber</div></div>' +
     '<div class="fo">Erstellt mit Kelbo Time Tracker</div>'

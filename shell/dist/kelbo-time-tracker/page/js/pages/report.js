@@ -34,7 +34,7 @@ function reportData() {
     p: shownProject(pid),
     list: entries,
     ms: sum(entries, dur),
-    net: sum(entries, amount),
+    net: netCents(entries),
   }));
   rows.sort(byClientAndName);
   return { y, m, list, rows };
@@ -57,7 +57,7 @@ function reportRow(r) {
     '<td class="hide-m">' + (str(r.p.kunde) ? esc(r.p.kunde) : none) + '</td>' +
     '<td class="n">' + hm(r.ms) + ' h</td>' +
     '<td class="n hide-m">' + (rated ? eur(num(r.p.rate)) : none) + '</td>' +
-    '<td class="n">' + (rated ? eur(r.net) : none) + '</td>' +
+    '<td class="n">' + (rated ? eurCents(r.net) : none) + '</td>' +
     '<td class="n"><button class="ib" title="Stundenzettel für dieses Projekt" data-sheet="' + esc(r.p.id) + '">' + I.print + '</button></td></tr>'
   );
 }
@@ -71,7 +71,7 @@ function footRow(label, value, labelClass, rowClass) {
 
 function reportHTML() {
   const { y, m, list, rows } = reportData();
-  const totals = withVat(sum(rows, (r) => r.net));
+  const totals = withVat(netCents(list));
   const hours = sum(list, dur);
   const month = monthLabel(y, m);
   const off = list.length ? '' : ' disabled';
@@ -79,9 +79,9 @@ function reportHTML() {
     '<table class="t"><thead><tr><th>Projekt</th><th class="hide-m">Kunde</th><th class="n">Stunden</th>' +
     '<th class="n hide-m">Satz</th><th class="n">Netto</th><th></th></tr></thead>' +
     '<tbody>' + rows.map(reportRow).join('') + '</tbody><tfoot>' +
-    footRow('Netto', eur(totals.net), 'n muted') +
-    footRow(vatLabel(), eur(totals.vat), 'n muted') +
-    footRow('Brutto', eur(totals.gross), 'n', 'sum') +
+    footRow('Netto', eurCents(totals.net), 'n muted') +
+    footRow(vatLabel(), eurCents(totals.vat), 'n muted') +
+    footRow('Brutto', eurCents(totals.gross), 'n', 'sum') +
     '</tfoot></table>';
   return (
     '<div class="ph"><div class="t"><small>Stunden und Beträge pro Projekt</small><h1>auswertung</h1></div>' +
@@ -89,9 +89,9 @@ function reportHTML() {
     '<button id="mNext" class="ib" title="Nächster Monat">' + I.right + '</button></div></div>' +
     '<div class="grid kpis" style="margin-bottom:14px">' +
     kpi('Stunden', hm(hours) + ' h', hdec(hours) + ' h dezimal') +
-    kpi('Netto', eur(totals.net), rows.length + (rows.length === 1 ? ' Projekt' : ' Projekte')) +
-    kpi(vatLabel(), eur(totals.vat), '') +
-    kpi('Brutto', eur(totals.gross), '') +
+    kpi('Netto', eurCents(totals.net), rows.length + (rows.length === 1 ? ' Projekt' : ' Projekte')) +
+    kpi(vatLabel(), eurCents(totals.vat), '') +
+    kpi('Brutto', eurCents(totals.gross), '') +
     '</div>' +
     '<div class="card"><div class="ch"><span class="k">' + month + '</span><span class="r">' +
     '<button id="csv" class="btn"' + off + '>' + I.dl + 'CSV</button>' +

@@ -46,7 +46,7 @@ function timerHTML() {
 }
 
 function periodKpi(label, list, id) {
-  return kpi(label, hm(sum(list, dur)) + ' h', eur(sum(list, amount)) + ' netto', id);
+  return kpi(label, hm(sum(list, dur)) + ' h', eurCents(netCents(list)) + ' netto', id);
 }
 
 function startTimer() {

@@ -12,7 +12,7 @@ function rowHTML(e) {
     '<small>' + esc(clientLabel(p)) + '</small></div>' +
     '<div class="nt">' + (note ? esc(note) : none) + '</div>' +
     '<div class="du">' + hm(dur(e)) + ' h</div>' +
-    '<div class="am">' + (num(p.rate) ? eur(amount(e)) : none) + '</div>' +
+    '<div class="am">' + (hasRate(p) ? eurCents(netCents([e])) : none) + '</div>' +
     '<div class="ac">' +
     '<button class="ib" data-again="' + id + '" title="Mit diesem Projekt weitermachen">' + I.again + '</button>' +
     '<button class="ib" data-edit="' + id + '" title="Bearbeiten">' + I.edit + '</button>' +

@@ -41,8 +41,7 @@ function tick() {
   if (clock && r) clock.textContent = hms(elapsed);
   const money = $('#tMoney');
   if (money) {
-    const rate = p ? num(p.rate) : 0;
-    money.textContent = rate ? eur(netOf(elapsed, rate)) + ' netto bisher' : '';
+    money.textContent = p && hasRate(p) ? eurCents(netCents([runningItem(r)])) + ' netto bisher' : '';
   }
   if (r) $('#barLive span').textContent = (p ? str(p.name) : '') + ' · ' + hms(elapsed);
 }
