@@ -1,12 +1,11 @@
 #include "platform/sqlite/stored_text_digest.h"
 
 #include <glib.h>
-#include <sqlite3.h>
 
-#include <memory>
 #include <variant>
 
 #include "platform/sqlite/local_storage_check.h"
+#include "platform/sqlite/stored_text.h"
 
 namespace kelbo::sqlite {
 
@@ -15,15 +14,13 @@ namespace {
 // The network process writes the database at the same time; a read waits this long for its lock.
 constexpr int busyTimeoutMs = 100;
 
-// Local storage keeps values as UTF-16 in the machine's byte order.
-std::optional<std::string> utf8FromUtf16(const void* bytes, int size) {
-  if (size == 0) return std::string();
-  if (size % 2 != 0) return std::nullopt;
-  char* text =
-      g_utf16_to_utf8(static_cast<const gunichar2*>(bytes), size / 2, nullptr, nullptr, nullptr);
-  if (!text) return std::nullopt;
-  std::string result(text);
-  g_free(text);
+std::optional<std::string> utf8FromUtf16(const std::u16string& text) {
+  if (text.empty()) return std::string();
+  char* converted = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
+                                    static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
+  if (!converted) return std::nullopt;
+  std::string result(converted);
+  g_free(converted);
   return result;
 }
 
@@ -36,17 +33,10 @@ std::optional<std::string> storedTextDigest(const std::string& databasePath,
   const Database& database = std::get<Database>(opened);
   sqlite3_busy_timeout(database.get(), busyTimeoutMs);
 
-  sqlite3_stmt* prepared = nullptr;
-  if (sqlite3_prepare_v2(database.get(), "SELECT value FROM ItemTable WHERE key = ?", -1, &prepared,
-                         nullptr) != SQLITE_OK)
-    return std::nullopt;
-  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared,
-                                                                             sqlite3_finalize);
-  sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
-
-  const void* value = sqlite3_column_blob(statement.get(), 0);
-  const auto text = utf8FromUtf16(value, sqlite3_column_bytes(statement.get(), 0));
+  const auto stored = storedText(database.get(), key);
+  const auto* value = std::get_if<std::optional<std::u16string>>(&stored);
+  if (!value || !*value) return std::nullopt;
+  const auto text = utf8FromUtf16(**value);
   if (!text) return std::nullopt;
   char* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text->data(),
                                                static_cast<gssize>(text->size()));
