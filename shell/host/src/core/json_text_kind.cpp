@@ -6,8 +6,7 @@ namespace kelbo {
 
 namespace {
 
-constexpr std::u16string_view space = u" \t\n\r";
-
+bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isHexDigit(char16_t c) {
   return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -20,8 +19,16 @@ bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // that a deeply nested text cannot exhaust the call stack.
 class Scanner {
  public:
-  explicit Scanner(std::u16string_view text) : text_(text) {}
+  explicit Scanner(const TextPieces& nextPiece) : nextPiece_(nextPiece) {}
 
+  JsonTextKind kind() {
+    skipSpace();
+    const bool object = at(u'{');
+    if (!wholeTextIsOneValue()) return JsonTextKind::notJson;
+    return object ? JsonTextKind::object : JsonTextKind::otherValue;
+  }
+
+ private:
   bool wholeTextIsOneValue() {
     for (;;) {
       // A value starts here.
@@ -45,7 +52,7 @@ class Scanner {
       // A value ended here: close what ends with it, up to a comma that asks for the next one.
       for (;;) {
         skipSpace();
-        if (closers_.empty()) return position_ == text_.size();
+        if (closers_.empty()) return !more();
         if (takes(u',')) {
           if (closers_.back() == u'}' && !memberName()) return false;
           break;
@@ -56,15 +63,24 @@ class Scanner {
     }
   }
 
- private:
-  bool at(char16_t c) const { return position_ < text_.size() && text_[position_] == c; }
+  // Whether a code unit is left to read; moves on to the next piece where this one is used up.
+  bool more() {
+    while (position_ == piece_.size()) {
+      if (ended_) return false;
+      piece_ = nextPiece_();
+      position_ = 0;
+      ended_ = piece_.empty();
+    }
+    return true;
+  }
+  bool at(char16_t c) { return more() && piece_[position_] == c; }
   bool takes(char16_t c) {
     if (!at(c)) return false;
     ++position_;
     return true;
   }
   void skipSpace() {
-    while (position_ < text_.size() && space.find(text_[position_]) != space.npos) ++position_;
+    while (more() && isSpace(piece_[position_])) ++position_;
   }
 
   // A member's name and its colon, up to its value.
@@ -85,17 +101,14 @@ class Scanner {
 
   bool string() {
     if (!takes(u'"')) return false;
-    while (position_ < text_.size()) {
-      const char16_t c = text_[position_++];
+    while (more()) {
+      const char16_t c = piece_[position_++];
       // Nearly every character of a document: decided with as few comparisons as possible.
       if (c >= 0x20 && c != u'"' && c != u'\\' && !isSurrogate(c)) continue;
       if (c == u'"') return true;
       if (c == u'\\') {
         if (!escape()) return false;
-      } else if (isHighSurrogate(c) && position_ < text_.size() &&
-                 isLowSurrogate(text_[position_])) {
-        ++position_;
-      } else {
+      } else if (!isHighSurrogate(c) || !more() || !isLowSurrogate(piece_[position_++])) {
         return false;  // a control character or a lone surrogate
       }
     }
@@ -105,11 +118,11 @@ class Scanner {
   bool escape() {
     if (takes(u'u')) {
       for (int digit = 0; digit < 4; ++digit, ++position_)
-        if (position_ == text_.size() || !isHexDigit(text_[position_])) return false;
+        if (!more() || !isHexDigit(piece_[position_])) return false;
       return true;
     }
     constexpr std::u16string_view escaped = u"\"\\/bfnrt";
-    return position_ < text_.size() && escaped.find(text_[position_++]) != escaped.npos;
+    return more() && escaped.find(piece_[position_++]) != escaped.npos;
   }
 
   bool number() {
@@ -124,28 +137,26 @@ class Scanner {
   }
 
   bool digits() {
-    const std::size_t start = position_;
-    while (position_ < text_.size() && isDigit(text_[position_])) ++position_;
-    return position_ > start;
+    bool any = false;
+    for (; more() && isDigit(piece_[position_]); ++position_) any = true;
+    return any;
   }
 
   bool word(std::u16string_view expected) {
-    if (text_.substr(position_, expected.size()) != expected) return false;
-    position_ += expected.size();
+    for (const char16_t c : expected)
+      if (!takes(c)) return false;
     return true;
   }
 
-  std::u16string_view text_;
+  const TextPieces& nextPiece_;
+  std::u16string_view piece_;
   std::size_t position_ = 0;
+  bool ended_ = false;
   std::vector<char16_t> closers_;
 };
 
 }  // namespace
 
-JsonTextKind jsonTextKind(std::u16string_view text) {
-  if (!Scanner(text).wholeTextIsOneValue()) return JsonTextKind::notJson;
-  return text[text.find_first_not_of(space)] == u'{' ? JsonTextKind::object
-                                                     : JsonTextKind::otherValue;
-}
+JsonTextKind jsonTextKind(const TextPieces& nextPiece) { return Scanner(nextPiece).kind(); }
 
 }  // namespace kelbo

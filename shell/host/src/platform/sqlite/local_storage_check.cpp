@@ -74,9 +74,10 @@ std::string firstFinding(const std::string& findings) {
 }
 
 // Why the page would not take `text` as its document. An empty text it takes for none at all.
-std::optional<std::string> documentProblem(std::u16string_view text) {
-  if (text.empty()) return std::nullopt;
-  const JsonTextKind kind = jsonTextKind(text);
+std::optional<std::string> documentProblem(StoredText& text) {
+  if (text.size() == 0) return std::nullopt;
+  const JsonTextKind kind = jsonTextKind([&] { return text.nextPiece(); });
+  if (text.error()) return text.error()->text;
   if (kind == JsonTextKind::notJson) return "das gespeicherte Dokument ist kein lesbares JSON";
   if (kind == JsonTextKind::otherValue) return "das gespeicherte Dokument ist kein JSON-Objekt";
   return std::nullopt;
@@ -85,6 +86,9 @@ std::optional<std::string> documentProblem(std::u16string_view text) {
 // Why `database` would lose what it holds; nothing when it holds a readable document under `key`
 // or no items at all.
 std::optional<std::string> contentProblem(sqlite3* database, std::string_view key) {
+  // Pages of the database file read through a mapping need no copy: that saves more at start than
+  // reading the document costs; 64 MiB is several times the largest store local storage allows.
+  sqlite3_exec(database, "PRAGMA mmap_size = 67108864", nullptr, nullptr, nullptr);
   auto check = firstRow(database, "PRAGMA quick_check");
   if (auto* error = std::get_if<Error>(&check)) return error->text;
   const auto& verdict = std::get<std::vector<std::string>>(check);
@@ -94,10 +98,9 @@ std::optional<std::string> contentProblem(sqlite3* database, std::string_view ke
   if (auto* error = std::get_if<Error>(&table)) return error->text;
   // A database that holds no items has nothing to lose.
   if (std::get<std::vector<std::string>>(table).at(0) == "0") return std::nullopt;
-  auto stored = storedText(database, key);
+  auto stored = StoredText::open(database, key);
   if (auto* error = std::get_if<Error>(&stored)) return error->text;
-  if (const auto& text = std::get<std::optional<std::u16string>>(stored))
-    return documentProblem(*text);
+  if (auto& text = std::get<std::optional<StoredText>>(stored)) return documentProblem(*text);
   auto items = firstRow(database, "SELECT EXISTS(SELECT 1 FROM ItemTable)");
   if (auto* error = std::get_if<Error>(&items)) return error->text;
   if (std::get<std::vector<std::string>>(items).at(0) == "1")

@@ -28,15 +28,20 @@ std::optional<std::string> utf8FromUtf16(const std::u16string& text) {
 
 std::optional<std::string> storedTextDigest(const std::string& databasePath,
                                             const std::string& key) {
-  auto opened = openReadOnly(databasePath);
-  if (std::holds_alternative<Error>(opened)) return std::nullopt;
-  const Database& database = std::get<Database>(opened);
+  auto connection = openReadOnly(databasePath);
+  if (std::holds_alternative<Error>(connection)) return std::nullopt;
+  const Database& database = std::get<Database>(connection);
   sqlite3_busy_timeout(database.get(), busyTimeoutMs);
 
-  const auto stored = storedText(database.get(), key);
-  const auto* value = std::get_if<std::optional<std::u16string>>(&stored);
-  if (!value || !*value) return std::nullopt;
-  const auto text = utf8FromUtf16(**value);
+  auto opened = StoredText::open(database.get(), key);
+  auto* stored = std::get_if<std::optional<StoredText>>(&opened);
+  if (!stored || !*stored) return std::nullopt;
+  std::u16string whole;
+  whole.reserve((*stored)->size());
+  for (auto piece = (*stored)->nextPiece(); !piece.empty(); piece = (*stored)->nextPiece())
+    whole += piece;
+  if ((*stored)->error()) return std::nullopt;
+  const auto text = utf8FromUtf16(whole);
   if (!text) return std::nullopt;
   char* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text->data(),
                                                static_cast<gssize>(text->size()));

@@ -12,6 +12,22 @@ namespace {
 // Texts of ASCII only, so that nlohmann's parser can judge the same bytes.
 std::u16string wide(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
 
+// The kind of `text`, given to the scanner in pieces of `pieceSize` code units.
+JsonTextKind kindInPieces(std::u16string_view text, std::size_t pieceSize) {
+  return jsonTextKind([&] {
+    const std::u16string_view piece = text.substr(0, pieceSize);
+    text.remove_prefix(piece.size());
+    return piece;
+  });
+}
+
+// The kind of `text` given whole and one code unit at a time, which must agree.
+JsonTextKind kindOf(std::u16string_view text) {
+  const JsonTextKind whole = kindInPieces(text, text.size());
+  EXPECT_EQ(kindInPieces(text, 1), whole);
+  return whole;
+}
+
 JsonTextKind kindByNlohmann(const std::string& text) {
   if (!nlohmann::json::accept(text)) return JsonTextKind::notJson;
   return nlohmann::json::parse(text).is_object() ? JsonTextKind::object : JsonTextKind::otherValue;
@@ -57,7 +73,7 @@ TEST(JsonTextKind, TellsAnObjectFromOtherValuesAndFromNoJson) {
       {"\"a\tb\"", JsonTextKind::notJson},
   };
   for (const auto& [text, kind] : cases) {
-    EXPECT_EQ(jsonTextKind(wide(text)), kind) << text;
+    EXPECT_EQ(kindOf(wide(text)), kind) << text;
     EXPECT_EQ(kindByNlohmann(text), kind) << text;  // the table itself is right
   }
 }
@@ -86,29 +102,28 @@ TEST(JsonTextKind, JudgesDamagedTextsAsAValidatingParserDoes) {
       default:
         text.erase(at, 1);
     }
-    EXPECT_EQ(jsonTextKind(wide(text)), kindByNlohmann(text)) << text;
+    EXPECT_EQ(kindInPieces(wide(text), 7), kindByNlohmann(text)) << text;
   }
 }
 
 TEST(JsonTextKind, ReadsSurrogatesAsThePageWritesThem) {
   const std::u16string pair = u"\U0001F600";
-  EXPECT_EQ(jsonTextKind(u"{\"a\":\"" + pair + u"\"}"), JsonTextKind::object);
+  EXPECT_EQ(kindOf(u"{\"a\":\"" + pair + u"\"}"), JsonTextKind::object);
   // JSON.stringify escapes a lone surrogate of a string; JSON.parse reads it back.
-  EXPECT_EQ(jsonTextKind(uR"({"\ud800":"\udc00\uD83D"})"), JsonTextKind::object);
+  EXPECT_EQ(kindOf(uR"({"\ud800":"\udc00\uD83D"})"), JsonTextKind::object);
   for (const char16_t lone : {char16_t{0xD800}, char16_t{0xDC00}}) {
-    EXPECT_EQ(jsonTextKind(u"{\"a\":\"" + std::u16string(1, lone) + u"\"}"), JsonTextKind::notJson);
-    EXPECT_EQ(jsonTextKind(u"{\"a\":\"" + std::u16string(1, lone) + u"x\"}"),
-              JsonTextKind::notJson);
+    EXPECT_EQ(kindOf(u"{\"a\":\"" + std::u16string(1, lone) + u"\"}"), JsonTextKind::notJson);
+    EXPECT_EQ(kindOf(u"{\"a\":\"" + std::u16string(1, lone) + u"x\"}"), JsonTextKind::notJson);
   }
-  EXPECT_EQ(jsonTextKind(u"{\"a\":\"" + pair.substr(1) + pair.substr(0, 1) + u"\"}"),
+  EXPECT_EQ(kindOf(u"{\"a\":\"" + pair.substr(1) + pair.substr(0, 1) + u"\"}"),
             JsonTextKind::notJson);
 }
 
 TEST(JsonTextKind, TakesAnyDepthOfNesting) {
   const std::size_t depth = 1'000'000;
-  EXPECT_EQ(jsonTextKind(std::u16string(depth, u'[') + std::u16string(depth, u']')),
+  EXPECT_EQ(kindOf(std::u16string(depth, u'[') + std::u16string(depth, u']')),
             JsonTextKind::otherValue);
-  EXPECT_EQ(jsonTextKind(std::u16string(depth, u'[')), JsonTextKind::notJson);
+  EXPECT_EQ(kindOf(std::u16string(depth, u'[')), JsonTextKind::notJson);
 }
 
 }  // namespace

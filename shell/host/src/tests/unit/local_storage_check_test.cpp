@@ -56,6 +56,10 @@ TEST(LocalStorageCheck, StatesThatNormalUseLeavesPassAndStayAsTheyWere) {
          fs::resize_file(file.string() + "-shm", 0);
        }},
       {"a table without items", [](const fs::path& file) { writeLocalStorage(file, {}, true); }},
+      {"a document read in many pieces",
+       [](const fs::path& file) {
+         writeLocalStorage(file, {{std::string(key), documentOfSize(100'000)}}, true);
+       }},
       // The page takes an empty text for no document.
       {"an empty document",
        [](const fs::path& file) {
@@ -101,6 +105,8 @@ TEST(LocalStorageCheck, ADamagedStoreIsNamedAndKeptByteForByte) {
       {
           {"items, but no document", false, holding({{"other", "x"}})},
           {"a document that is no JSON", false, holding({{std::string(key), "{\"v\":1"}}), notJson},
+          {"a document cut short", false,
+           holding({{std::string(key), documentOfSize(100'000).substr(0, 99'999)}}), notJson},
           {"a JSON list", false, holding({{std::string(key), "[{\"v\":1}]"}}), notAnObject},
           {"a JSON string", false, holding({{std::string(key), "\"{}\""}}), notAnObject},
           {"a JSON number", false, holding({{std::string(key), "1"}}), notAnObject},
