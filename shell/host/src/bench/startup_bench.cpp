@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -80,9 +82,10 @@ struct Scenario {
 // `make` builds a contender on a data folder; a first start gets fresh folders every run.
 using MakeContender = std::function<std::optional<Contender>(const fs::path& folders)>;
 
-void runScenario(const Scenario& scenario,
-                 const std::vector<std::pair<std::string, MakeContender>>& makers,
-                 const fs::path& work, ScreenWatch& screen, HardwareAcceleration chosen) {
+// Prints the figures and returns each contender's median time to the first pixels.
+std::map<std::string, double> runScenario(
+    const Scenario& scenario, const std::vector<std::pair<std::string, MakeContender>>& makers,
+    const fs::path& work, ScreenWatch& screen, HardwareAcceleration chosen) {
   std::map<std::string, std::vector<Measurement>> results;
   std::vector<std::string> names;
   for (int round = -1; round < rounds; ++round) {
@@ -132,22 +135,30 @@ void runScenario(const Scenario& scenario,
           std::string("bare WebKitGTK, ") + drawingName(drawing));
     ratio(std::string("Kelbo, ") + drawingName(drawing), "Chromium --app");
   }
+  return pixels;
 }
 
-// The check of the stored database before the web view opens it, on an intact store of a 1 and a
-// 5 million character document: all in the database file, in the -wal beside its -shm (as the web
-// view leaves it), and in a -wal without its -shm (read from a copy).
-void measureStoreCheck(const fs::path& work) {
+// The check of the stored database before the web view opens it, on intact stores of a 1 and a
+// 5 million character document of one long text and of the ten-year document in `tenYears`: all in
+// the database file, in the -wal beside its -shm (as the web view leaves it), and in a -wal
+// without its -shm (read from a copy). Returns the slowest figure of the ten-year document.
+double measureStoreCheck(const fs::path& work, const fs::path& tenYears) {
   constexpr int checks = 15;
   std::printf("\nCheck of the stored database at start: median of %d checks, files in the cache\n",
               checks);
-  for (const std::size_t characters : {1'000'000u, 5'000'000u}) {
+  std::ifstream in(tenYears);
+  const std::pair<std::string, std::string> documents[] = {
+      {"1000000 characters", documentOfSize(1'000'000)},
+      {"5000000 characters", documentOfSize(5'000'000)},
+      {"ten-year document", std::string{std::istreambuf_iterator<char>(in), {}}},
+  };
+  double slowestTenYears = 0;
+  for (const auto& [name, document] : documents) {
     for (const char* layout : {"database file", "-wal and -shm", "-wal alone"}) {
       const fs::path folder = work / "store-check";
       fs::remove_all(folder);
       fs::create_directories(folder);
       const fs::path file = folder / "kelbo_localhost_0.localstorage";
-      const std::string document = "{\"entries\":\"" + std::string(characters - 15, 'e') + "\"}";
       writeLocalStorage(file, {{std::string(settings::storageKey), document}},
                         std::string_view(layout) != "database file");
       if (std::string_view(layout) == "-wal alone") fs::remove(file.string() + "-shm");
@@ -162,11 +173,14 @@ void measureStoreCheck(const fs::path& work) {
       }
       std::uintmax_t bytes = 0;
       for (const auto& entry : fs::directory_iterator(folder)) bytes += entry.file_size();
-      std::printf("  %zu characters, %-14s %6.1f MiB on disk %8.2f ms\n", characters, layout,
+      std::printf("  %-18s %-14s %6.1f MiB on disk %8.2f ms\n", name.c_str(), layout,
                   static_cast<double>(bytes) / (1 << 20), median(times));
+      if (&document == &documents[2].second)
+        slowestTenYears = std::max(slowestTenYears, median(times));
     }
   }
   std::fflush(stdout);
+  return slowestTenYears;
 }
 
 }  // namespace
@@ -176,10 +190,10 @@ int main() {
     const HardwareAcceleration chosen = gtk::machineHardwareAcceleration();
     std::printf("This machine: the program chooses %s.\n", drawingName(chosen));
     std::fflush(stdout);
-    measureStoreCheck(work);
-    ScreenWatch screen(windowWidth, windowHeight);
     const fs::path document = work / "ten-years.json";
     writeTenYearDocument(document, true);
+    const double checkMs = measureStoreCheck(work, document);
+    ScreenWatch screen(windowWidth, windowHeight);
     for (const Scenario scenario : {Scenario{"First start (no data, welcome splash)", true},
                                     Scenario{"Start with the ten-year document stored", false}}) {
       const std::optional<fs::path> seed =
@@ -196,7 +210,11 @@ int main() {
       }
       makers.emplace_back("chromium",
                           [=](const fs::path& folders) { return chromium(seed, folders); });
-      runScenario(scenario, makers, work, screen, chosen);
+      const auto pixels = runScenario(scenario, makers, work, screen, chosen);
+      const std::string program = std::string("Kelbo, ") + drawingName(chosen);
+      if (!scenario.firstStart && pixels.contains(program))
+        std::printf("  check of the ten-year document (slowest layout) / %s's start: %.1f %%\n",
+                    program.c_str(), 100 * checkMs / pixels.at(program));
     }
   });
 }

@@ -1,12 +1,18 @@
 #include "platform/sqlite/local_storage_check.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "core/json_text_kind.h"
+#include "platform/sqlite/stored_text.h"
 
 namespace kelbo::sqlite {
 
@@ -41,16 +47,12 @@ Result<Database> openUri(const std::string& uri) {
   return database;
 }
 
-// The first row of `sql` (with `key` bound to ?1 where it has one), its columns as text; no
-// columns when there is no row.
-Result<std::vector<std::string>> firstRow(sqlite3* database, const char* sql,
-                                          std::string_view key = {}) {
+// The first row of `sql`, its columns as text; no columns when there is no row.
+Result<std::vector<std::string>> firstRow(sqlite3* database, const char* sql) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(database, sql, -1, &raw, nullptr) != SQLITE_OK)
     return Error{sqlite3_errmsg(database)};
   const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, sqlite3_finalize);
-  if (sqlite3_bind_parameter_count(raw) > 0)
-    sqlite3_bind_text(raw, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   const int status = sqlite3_step(raw);
   if (status == SQLITE_DONE) return std::vector<std::string>{};
   if (status != SQLITE_ROW) return Error{sqlite3_errmsg(database)};
@@ -70,8 +72,22 @@ std::string firstFinding(const std::string& findings) {
   return findings.substr(start, findings.find('\n', start) - start);
 }
 
-// Why `database` would lose what it holds; nothing when it holds `key` or no items at all.
+// Why the page would not take `text` as its document. An empty text it takes for none at all.
+std::optional<std::string> documentProblem(StoredText& text) {
+  if (text.size() == 0) return std::nullopt;
+  const JsonTextKind kind = jsonTextKind([&] { return text.nextPiece(); });
+  if (text.error()) return text.error()->text;
+  if (kind == JsonTextKind::notJson) return "das gespeicherte Dokument ist kein lesbares JSON";
+  if (kind == JsonTextKind::otherValue) return "das gespeicherte Dokument ist kein JSON-Objekt";
+  return std::nullopt;
+}
+
+// Why `database` would lose what it holds; nothing when it holds a readable document under `key`
+// or no items at all.
 std::optional<std::string> contentProblem(sqlite3* database, std::string_view key) {
+  // Pages of the database file read through a mapping need no copy: that saves more at start than
+  // reading the document costs; 64 MiB is several times the largest store local storage allows.
+  sqlite3_exec(database, "PRAGMA mmap_size = 67108864", nullptr, nullptr, nullptr);
   auto check = firstRow(database, "PRAGMA quick_check");
   if (auto* error = std::get_if<Error>(&check)) return error->text;
   const auto& verdict = std::get<std::vector<std::string>>(check);
@@ -81,14 +97,25 @@ std::optional<std::string> contentProblem(sqlite3* database, std::string_view ke
   if (auto* error = std::get_if<Error>(&table)) return error->text;
   // A database that holds no items has nothing to lose.
   if (std::get<std::vector<std::string>>(table).at(0) == "0") return std::nullopt;
-  auto items = firstRow(database,
-                        "SELECT EXISTS(SELECT 1 FROM ItemTable WHERE key = ?1), "
-                        "EXISTS(SELECT 1 FROM ItemTable)",
-                        key);
+  auto stored = StoredText::open(database, key);
+  if (auto* error = std::get_if<Error>(&stored)) return error->text;
+  if (auto& text = std::get<std::optional<StoredText>>(stored)) return documentProblem(*text);
+  auto items = firstRow(database, "SELECT EXISTS(SELECT 1 FROM ItemTable)");
   if (auto* error = std::get_if<Error>(&items)) return error->text;
-  const auto& found = std::get<std::vector<std::string>>(items);
-  if (found.at(0) == "0" && found.at(1) == "1")
+  if (std::get<std::vector<std::string>>(items).at(0) == "1")
     return "kein Dokument unter dem Schlüssel " + std::string(key);
+  return std::nullopt;
+}
+
+// Where this process may not read the database, its -wal or its -shm: no sign of damage.
+std::optional<std::string> readPermissionProblem(const std::string& file) {
+  for (const std::string& each : {file, file + "-wal", file + "-shm"}) {
+    const int descriptor = open(each.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0)
+      close(descriptor);
+    else if (errno == EACCES || errno == EPERM)
+      return "Die Datei " + each + " kann nicht gelesen werden: keine Leseberechtigung.";
+  }
   return std::nullopt;
 }
 
@@ -114,7 +141,10 @@ class CopyFolder {
 
 std::string damaged(const std::string& file, const std::string& detail) {
   return "Die Datenbank " + file + " ist beschädigt (" + detail +
-         "). Sie und ihre Begleitdateien (-wal, -shm) wurden unverändert aufbewahrt.";
+         "). Sie und ihre Begleitdateien (-wal, -shm) wurden unverändert aufbewahrt. Um mit leeren "
+         "Daten neu zu beginnen, verschieb sie mit ihren Begleitdateien aus dem Ordner " +
+         fs::path(file).parent_path().string() +
+         " an einen anderen Ort und starte das Programm dann erneut.";
 }
 
 uintmax_t sizeOrZero(const fs::path& file) {
@@ -132,6 +162,7 @@ Result<Database> openReadOnly(const std::string& file) {
 }
 
 std::optional<std::string> localStorageProblem(const std::string& file, std::string_view key) {
+  if (auto problem = readPermissionProblem(file)) return problem;
   std::error_code error;
   const uintmax_t size = fs::file_size(file, error);
   if (error == std::errc::no_such_file_or_directory) return std::nullopt;

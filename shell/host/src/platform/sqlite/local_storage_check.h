@@ -26,9 +26,10 @@ using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 Result<Database> openReadOnly(const std::string& file);
 
 // Why the web view, opening the database `file`, would lose what it holds, in words for the user:
-// it cannot be read, fails SQLite's quick check, or holds items but none under `key`. Nothing when
-// it is intact, holds no items or is missing (a first start). Reads only; the files are left
-// byte for byte as they were.
+// it cannot be read, fails SQLite's quick check, holds items but none under `key`, or holds under
+// `key` a text that the page cannot take as its document (no JSON object). Says so apart when the
+// process may not read one of the files. Nothing when it is intact, holds no items or is missing
+// (a first start). Reads only; the files are left byte for byte as they were.
 std::optional<std::string> localStorageProblem(const std::string& file, std::string_view key);
 
 }  // namespace kelbo::sqlite

@@ -215,22 +215,24 @@ TEST(FolderFaults, TheProgramSaysWhyAndDoesNotStartThePage) {
   }
 }
 
-// A damaged database would be replaced by an empty one when the web view opens it: the start stops
-// first, with the database and the files beside it as they were.
+// A damaged database would be replaced by an empty one when the web view opens it, and a document
+// the page cannot read set aside where nothing offers it: the start stops first, with the database
+// and the files beside it as they were.
 TEST(StoredDatabase, ADamagedOneStopsTheStartAndIsKeptByteForByte) {
   for (const StoreDamage& damage : storeDamages()) {
     SCOPED_TRACE(damage.name);
     const TempFolder home;
     fs::create_directories(storageOf(home.path()));
     const fs::path file = storageOf(home.path()) / "kelbo_localhost_0.localstorage";
-    writeLocalStorage(file, {{std::string(settings::storageKey), std::string(100'000, 'x')}},
+    writeLocalStorage(file, {{std::string(settings::storageKey), documentOfSize(100'000)}},
                       damage.inWal);
     damage.apply(file);
     const auto before = filesIn(storageOf(home.path()));
     ChildProcess program({KELBO_PROGRAM}, {{"XDG_DATA_HOME", home.path().string()},
                                            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"}});
     const ProcessEnd end = endAfterItsMessage(program);
-    EXPECT_THAT(end.errorOutput, HasSubstr("Die Datenbank " + file.string() + " ist beschädigt ("));
+    EXPECT_THAT(end.errorOutput,
+                HasSubstr("Die Datenbank " + file.string() + " ist beschädigt (" + damage.detail));
     EXPECT_EQ(filesIn(storageOf(home.path())), before);
   }
 }

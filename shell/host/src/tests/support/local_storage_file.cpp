@@ -47,6 +47,11 @@ void writeLocalStorage(const std::filesystem::path& file, const StoredItems& ite
   sqlite3_close(database);
 }
 
+std::string documentOfSize(std::size_t characters) {
+  const std::string frame = R"({"entries":""})";
+  return frame.substr(0, frame.size() - 2) + std::string(characters - frame.size(), 'e') + "\"}";
+}
+
 const std::vector<StoreDamage>& storeDamages() {
   namespace fs = std::filesystem;
   const auto overwrite = [](const fs::path& file, std::uintmax_t at, std::size_t length) {
@@ -68,6 +73,16 @@ const std::vector<StoreDamage>& storeDamages() {
          const std::uintmax_t page = 4096;
          overwrite(file, fs::file_size(file) / page / 2 * page, page);
        }},
+      // SQLite keeps no checksum of what a row holds: its quick check passes.
+      {"the document's first character overwritten", false,
+       [](const fs::path& file) {
+         std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+         const std::string content{std::istreambuf_iterator<char>(bytes), {}};
+         bytes.clear();
+         bytes.seekp(static_cast<std::streamoff>(content.find(std::string("{\0\"\0", 4))));
+         bytes.write("X", 1);
+       },
+       "das gespeicherte Dokument ist kein lesbares JSON"},
   };
   return damages;
 }

@@ -19,12 +19,17 @@ using StoredItems = std::vector<std::pair<std::string, std::string>>;
 // a program leaves them that ended before a checkpoint; else all is in the database file.
 void writeLocalStorage(const std::filesystem::path& file, const StoredItems& items, bool inWal);
 
-// Ways a stored database comes to harm, each applied to a database that holds a document of some
-// hundred kilobytes.
+// A JSON object of `characters` characters: one long text member, so that a store of any size is
+// quick to make.
+std::string documentOfSize(std::size_t characters);
+
+// Ways a stored database comes to harm, each applied to a database that holds
+// documentOfSize(100'000).
 struct StoreDamage {
   std::string name;
   bool inWal;  // how the database is written before the damage
   std::function<void(const std::filesystem::path& file)> apply;
+  std::string detail = "";  // what the message gives as the reason, where it is always the same
 };
 const std::vector<StoreDamage>& storeDamages();
 
