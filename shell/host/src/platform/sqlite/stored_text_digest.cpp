@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -18,15 +20,47 @@ namespace {
 // The network process writes the database at the same time; a read waits this long for its lock.
 constexpr int busyTimeoutMs = 100;
 
-std::optional<std::string> utf8FromUtf16(const std::u16string& text) {
-  if (text.empty()) return std::string();
-  char* converted = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
-                                    static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
-  if (!converted) return std::nullopt;
-  std::string result(converted);
-  g_free(converted);
-  return result;
-}
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+// SHA-256 of the UTF-8 form of a text given in pieces, each converted as it is read, so that no
+// copy of the whole document is made on every read; a surrogate pair split between two pieces is
+// joined first.
+class Utf8Digest {
+ public:
+  Utf8Digest() : checksum_(g_checksum_new(G_CHECKSUM_SHA256), g_checksum_free) {}
+
+  // False when the text is no UTF-16 (a lone surrogate).
+  bool add(std::u16string_view piece) {
+    std::u16string joined;
+    if (!pendingHigh_.empty()) {
+      joined = pendingHigh_ + std::u16string(piece);
+      pendingHigh_.clear();
+      piece = joined;
+    }
+    if (!piece.empty() && isHighSurrogate(piece.back())) {
+      pendingHigh_ = piece.back();
+      piece.remove_suffix(1);
+    }
+    if (piece.empty()) return true;
+    glong written = 0;
+    char* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(piece.data()),
+                                 static_cast<glong>(piece.size()), nullptr, &written, nullptr);
+    if (!utf8) return false;
+    g_checksum_update(checksum_.get(), reinterpret_cast<const guchar*>(utf8), written);
+    g_free(utf8);
+    return true;
+  }
+
+  // The digest in lowercase hex; nothing when the text ended inside a surrogate pair.
+  std::optional<std::string> finish() const {
+    if (!pendingHigh_.empty()) return std::nullopt;
+    return std::string(g_checksum_get_string(checksum_.get()));
+  }
+
+ private:
+  std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum_;
+  std::u16string pendingHigh_;
+};
 
 }  // namespace
 
@@ -44,18 +78,14 @@ Result<std::optional<std::string>> storedTextDigest(const std::string& databaseP
   if (auto* failed = std::get_if<Error>(&opened)) return std::move(*failed);
   auto& stored = std::get<std::optional<StoredText>>(opened);
   if (!stored) return std::nullopt;
-  std::u16string whole;
-  whole.reserve(stored->size());
-  for (auto piece = stored->nextPiece(); !piece.empty(); piece = stored->nextPiece())
-    whole += piece;
+  Utf8Digest digest;
+  bool utf16 = true;
+  for (auto piece = stored->nextPiece(); utf16 && !piece.empty(); piece = stored->nextPiece())
+    utf16 = digest.add(piece);
   if (stored->error()) return *stored->error();
-  const auto text = utf8FromUtf16(whole);
-  if (!text) return Error{"the stored value is no UTF-16 text"};
-  char* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text->data(),
-                                               static_cast<gssize>(text->size()));
-  std::string result(digest);
-  g_free(digest);
-  return std::optional(std::move(result));
+  auto sha256 = utf16 ? digest.finish() : std::nullopt;
+  if (!sha256) return Error{"the stored value is no UTF-16 text"};
+  return std::optional(std::move(*sha256));
 }
 
 StoreReading localStorageReading(const std::string& dataDirectory) {

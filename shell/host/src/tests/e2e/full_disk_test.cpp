@@ -27,11 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view warningShown =
-    "document.querySelector('#toast').classList.contains('on') && "
-    "document.querySelector('#toast').textContent === "
-    "'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.'";
-
 testkit::PageDriver openRunningTimer(Application& app) {
   auto page = openMainWindow(app, {oneProjectOnFirstStart("timer")});
   page.waitFor(trackerShown);
@@ -48,7 +43,7 @@ void typeNote(const testkit::PageDriver& page, const std::string& note) {
 }
 
 bool warned(const testkit::PageDriver& page) {
-  return page.run("return " + std::string(warningShown)) == true;
+  return page.run("return " + std::string(storeWarningShown)) == true;
 }
 
 std::string sha256Of(const std::string& text) {
@@ -90,7 +85,7 @@ TEST(FullDisk, EditingEveryTwoSecondsIsWarnedInTimeAndUntilAChangeIsStoredAgain)
 
         makeRoom(disk.path());
         typeNote(page, "wieder Platz");
-        page.waitFor("!(" + std::string(warningShown) + ")", 15s);
+        page.waitFor("!(" + std::string(storeWarningShown) + ")", 15s);
         lastText = page.run("return localStorage.getItem('kelbo-time-tracker')").get<std::string>();
         page.close();
         return std::nullopt;

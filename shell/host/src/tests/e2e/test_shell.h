@@ -73,4 +73,10 @@ inline constexpr std::string_view trackerShown =
     "location.href === 'kelbo://localhost/kelbo-time-tracker/index.html' && "
     "document.querySelector('#main') && document.querySelector('#main').childElementCount > 0";
 
+// The page's standing warning that its changes are not stored is on screen.
+inline constexpr std::string_view storeWarningShown =
+    "document.querySelector('#toast').classList.contains('on') && "
+    "document.querySelector('#toast').textContent === "
+    "'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.'";
+
 }  // namespace kelbo

@@ -19,11 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::string_view warningShown =
-    "document.querySelector('#toast').classList.contains('on') && "
-    "document.querySelector('#toast').textContent === "
-    "'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.'";
-
 std::optional<testkit::SeenMessageDialog> awaitQuestion() {
   std::optional<testkit::SeenMessageDialog> seen;
   testkit::runEventLoopUntil([&seen] { return (seen = testkit::shownMessageDialog()).has_value(); },
@@ -66,7 +61,7 @@ TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOn
                     testkit::clickAt(testkit::dialogButtonCentre("Offen lassen"));
                     EXPECT_FALSE(testkit::shownMessageDialog());
                     EXPECT_TRUE(page.isOpen());
-                    page.waitFor(warningShown, 10s);
+                    page.waitFor(storeWarningShown, 10s);
                     // Still running: the change is the one the page keeps trying to store.
                     EXPECT_EQ(page.run("return document.querySelector('#tProj').disabled"), true);
 

@@ -1,5 +1,7 @@
 #include "platform/gtk/testing/dialogs.h"
 
+#include "platform/gtk/testing/dialog_buttons.h"
+
 #include <gtk/gtk.h>
 
 #include <regex>
@@ -32,18 +34,6 @@ std::vector<GtkLabel*> labelsOf(GtkMessageDialog* dialog) {
   return labels;
 }
 
-void buttonsOf(GtkWidget* widget, std::vector<std::string>& buttons) {
-  if (GTK_IS_BUTTON(widget)) {
-    if (const char* label = gtk_button_get_label(GTK_BUTTON(widget))) buttons.emplace_back(label);
-    return;
-  }
-  if (!GTK_IS_CONTAINER(widget)) return;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* child = children; child; child = child->next)
-    buttonsOf(GTK_WIDGET(child->data), buttons);
-  g_list_free(children);
-}
-
 // What `dialog` shows, its links in `links` and the label holding the first of them.
 SeenMessageDialog seenIn(GtkMessageDialog* dialog, GtkLabel** linkLabel = nullptr) {
   SeenMessageDialog seen;
@@ -61,7 +51,8 @@ SeenMessageDialog seenIn(GtkMessageDialog* dialog, GtkLabel** linkLabel = nullpt
       if (linkLabel && !*linkLabel) *linkLabel = label;
     }
   }
-  buttonsOf(gtk_dialog_get_content_area(GTK_DIALOG(dialog)), seen.buttons);
+  for (GtkButton* button : buttonsIn(gtk_dialog_get_content_area(GTK_DIALOG(dialog))))
+    if (const char* label = gtk_button_get_label(button)) seen.buttons.emplace_back(label);
   return seen;
 }
 
@@ -101,6 +92,17 @@ std::shared_ptr<std::optional<Seen>> watchForDialog(GSourceFunc check) {
 }
 
 }  // namespace
+
+std::vector<GtkButton*> buttonsIn(GtkWidget* widget) {
+  if (GTK_IS_BUTTON(widget)) return {GTK_BUTTON(widget)};
+  std::vector<GtkButton*> buttons;
+  if (!GTK_IS_CONTAINER(widget)) return buttons;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* child = children; child; child = child->next)
+    for (GtkButton* button : buttonsIn(GTK_WIDGET(child->data))) buttons.push_back(button);
+  g_list_free(children);
+  return buttons;
+}
 
 std::shared_ptr<std::optional<SeenMessageDialog>> answerNextMessageDialog() {
   return watchForDialog<SeenMessageDialog>(answerIfShown);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/gtk/testing/dialog_buttons.h"
 #include "platform/gtk/testing/event_loop.h"
 
 namespace kelbo::testkit {
@@ -115,30 +116,15 @@ ScreenPoint menuRowCentre(std::string_view text) {
   throw std::runtime_error("no menu row " + std::string(text));
 }
 
-namespace {
-
-GtkWidget* buttonLabelled(GtkWidget* widget, std::string_view label) {
-  if (GTK_IS_BUTTON(widget)) {
-    const char* text = gtk_button_get_label(GTK_BUTTON(widget));
-    return text && label == text ? widget : nullptr;
-  }
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GtkWidget* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* child = children; child && !found; child = child->next)
-    found = buttonLabelled(GTK_WIDGET(child->data), label);
-  g_list_free(children);
-  return found;
-}
-
-}  // namespace
-
 ScreenPoint dialogButtonCentre(std::string_view label) {
   GList* windows = gtk_window_list_toplevels();
   GtkWidget* button = nullptr;
   for (GList* window = windows; window && !button; window = window->next) {
-    if (GTK_IS_DIALOG(window->data) && gtk_widget_get_mapped(GTK_WIDGET(window->data)))
-      button = buttonLabelled(GTK_WIDGET(window->data), label);
+    if (!GTK_IS_DIALOG(window->data) || !gtk_widget_get_mapped(GTK_WIDGET(window->data))) continue;
+    for (GtkButton* each : buttonsIn(GTK_WIDGET(window->data))) {
+      const char* text = gtk_button_get_label(each);
+      if (text && label == text) button = GTK_WIDGET(each);
+    }
   }
   g_list_free(windows);
   if (!button) throw std::runtime_error("no dialog button " + std::string(label));
