@@ -14,8 +14,10 @@ set(KELBO_STORAGE_KEY "kelbo-time-tracker")
 # The event the shell dispatches on the page's document when one of its downloads has ended.
 set(KELBO_DOWNLOAD_EVENT "kelbo-shell:download")
 # The event the shell dispatches on the page's document before its window closes: the page stores
-# what it still holds at once, so that the shell can see it reach the disk.
+# what it still holds at once and answers with KELBO_HELD_DOCUMENT_EVENT, whose detail tells what it
+# stored, so that the shell can look for that on the disk.
 set(KELBO_SAVE_NOW_EVENT "kelbo-shell:save-now")
+set(KELBO_HELD_DOCUMENT_EVENT "kelbo-shell:held-document")
 # WebKit commits local storage writes to its database in transactions of about half a second. The
 # page asks whether a write reached the disk that long after it; the shell reads the database for it
 # at most KELBO_STORE_PATIENCE_MS, when asked and before a window closes.

@@ -389,6 +389,81 @@ describe('saving', () => {
       assert.equal(asked.length, 3);
     });
 
+    test('a write missing on the disk is written again on its own, in another form of the same document, until it is found', async () => {
+      const asked = [];
+      const page = await inProgram((command, args) => new Promise((resolve) => asked.push({ args, resolve })));
+      const texts = [];
+      const setItem = page.storage.setItem;
+      page.storage.setItem = function (key, value) {
+        if (key === KEY) texts.push(value);
+        return setItem.call(this, key, value);
+      };
+      write(page, 'a');
+      for (let round = 0; round < 3; round++) {
+        page.clock.advance(COMMIT);
+        await settled();
+        asked.at(-1).resolve({ stored: false });
+        await settled();
+        page.clock.advance(1999);
+        assert.equal(texts.length, round + 1, 'written again before 2 s');
+        page.clock.advance(1);
+        assert.equal(texts.length, round + 2);
+      }
+      // Every text differs from the one before, so that the engine does not skip it, and all are the
+      // same document.
+      assert.ok(texts.every((text, n) => n === 0 || text !== texts[n - 1]));
+      assert.ok(texts.every((text) => JSON.parse(text).settings.person === 'a'));
+      page.clock.advance(COMMIT);
+      await settled();
+      assert.equal(asked.at(-1).args.sha256, Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(texts.at(-1)))).toString('hex'));
+      asked.at(-1).resolve({ stored: true });
+      await settled();
+      assert.deepEqual(page.storeProblems(), ['write', null]);
+      page.clock.advance(60000);
+      assert.equal(texts.length, 4, 'written again although found on the disk');
+    });
+
+    test('before the window closes: what the page holds, and why local storage did not take it', async () => {
+      const digest = async (text) => Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text))).toString('hex');
+      const page = await inProgram(() => new Promise(() => {}));
+      page.run("S.settings.person = 'a'; save()");
+      const held = await page.run('heldForClose()');
+      const stored = page.storage.items.get(KEY);
+      assert.equal(JSON.parse(stored).settings.person, 'a', 'stored at once');
+      assert.deepEqual({ ...held }, { sha256: await digest(stored), length: stored.length, refused: null });
+
+      page.storage.failWrites = true;
+      page.run("S.settings.person = 'b'; save()");
+      const refused = await page.run('heldForClose()');
+      assert.equal(refused.refused, 'room');
+      assert.equal(refused.sha256, await digest(page.run('storedForm(S)')));
+      assert.equal(page.storage.items.get(KEY), stored);
+
+      const unreadable = core({ storage: memoryStorage({ [KEY]: '{broken' }), globals: { __SHELL_INTERNALS__: { invoke: () => new Promise(() => {}) }, crypto, TextEncoder } });
+      assert.equal(await unreadable.run('heldForClose()'), null, 'asked before the stored document is read');
+      await unreadable.run('load()');
+      unreadable.storage.failWrites = true;
+      unreadable.run("S.settings.person = 'c'; save()");
+      assert.equal((await unreadable.run('heldForClose()')).refused, 'unreadable');
+      assert.equal(unreadable.storage.items.get(KEY), '{broken');
+    });
+
+    test('a close after the disk missed the latest write writes it again, so that room made since brings it there', async () => {
+      const asked = [];
+      const page = await inProgram((command, args) => new Promise((resolve) => asked.push({ args, resolve })));
+      write(page, 'a');
+      page.clock.advance(COMMIT);
+      await settled();
+      const missed = page.storage.items.get(KEY);
+      asked[0].resolve({ stored: false });
+      await settled();
+      const held = await page.run('heldForClose()');
+      const again = page.storage.items.get(KEY);
+      assert.notEqual(again, missed);
+      assert.deepEqual(JSON.parse(again), JSON.parse(missed));
+      assert.equal(held.length, again.length);
+    });
+
     test('no answer proves nothing: the warning stays', async () => {
       const noAnswers = [
         ['a refused command', { invoke: () => Promise.reject(new Error('not found')) }],
@@ -408,6 +483,28 @@ describe('saving', () => {
         assert.deepEqual(page.storeProblems(), ['write'], name);
       }
     });
+  });
+
+  test('the stored form costs local storage the least: a few characters beyond Latin-1 go as escapes', async () => {
+    const page = await loaded();
+    // What WebKit counts: one byte a character while all are Latin-1, else two for the whole text.
+    const cost = (text) => (/[^\u0000-\u00ff]/.test(text) ? 2 : 1) * text.length;
+    const cases = [
+      ['Ärger über Maße', false],
+      ['Rechnung 50 € – bezahlt', true],
+      ['„Zitat“ 🙂 und \ud800 allein', true],
+      ['日本語のメモ', true],
+      // Mostly beyond Latin-1: six bytes an escape would cost more than two a character.
+      ['€'.repeat(300), false],
+    ];
+    for (const [note, escaped] of cases) {
+      page.run(`S.entries = [{ id: 'e', pid: 'p', start: 0, end: 1, note: ${JSON.stringify(note)} }]; save(true)`);
+      const stored = page.storage.items.get(KEY);
+      const plain = page.run('JSON.stringify(S)');
+      assert.equal(JSON.parse(stored).entries[0].note, note, note);
+      assert.equal(stored !== plain, escaped, note);
+      assert.ok(cost(stored) <= cost(plain), note);
+    }
   });
 
   test('unreadable text is not overwritten when setting it aside fails', async () => {

@@ -59,13 +59,12 @@ constexpr std::string_view linkScript = R"js((() => {
 })();
 )js";
 
-constexpr std::string_view storedNowDigest = R"js(
-document.dispatchEvent(new CustomEvent(saveEvent));
-const text = localStorage.getItem(key);
-if (text === null) return null;
-const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text));
-const sha256 = [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
-return { sha256, length: text.length };
+constexpr std::string_view heldDocument = R"js(
+const answered = new Promise((resolve) =>
+  document.addEventListener(answerEvent, (event) => resolve(event.detail), { once: true }));
+if (document.dispatchEvent(new CustomEvent(saveEvent, { cancelable: true }))) return 'null';
+const answer = await answered;
+return typeof answer === 'string' ? answer : '';
 )js";
 
 // `script` with `placeholder` replaced by `value` as a JavaScript string literal.
@@ -85,6 +84,6 @@ std::string bridgeRelayScript() { return fillIn(relayTemplate, "@HANDLER@", brid
 
 std::string_view linkHandlingScript() { return linkScript; }
 
-std::string_view storedNowDigestFunction() { return storedNowDigest; }
+std::string_view heldDocumentFunction() { return heldDocument; }
 
 }  // namespace kelbo

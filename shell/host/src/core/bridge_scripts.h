@@ -18,10 +18,10 @@ std::string bridgeRelayScript();
 // Link handling: a click on a link to an outside address opens it through open_url in the
 // desktop's default browser instead of in the window.
 std::string_view linkHandlingScript();
-// The body of an async function for the isolated world, with the arguments `key` and `saveEvent`:
-// has the page store what it holds at once (by dispatching `saveEvent` on its document) and returns
-// of the text then under `key` in local storage its `sha256` in lowercase hex and its `length`, or
-// null when there is none. The page world cannot change what this world's functions return.
-std::string_view storedNowDigestFunction();
+// The body of an async function for the isolated world, with the arguments `saveEvent` and
+// `answerEvent`: dispatches `saveEvent` on the page's document, on which the page stores what it
+// holds at once; a page that cancels the event answers with `answerEvent`, whose detail is a JSON
+// text (see held_document.h). Returns that text, or "null" when no page took the event.
+std::string_view heldDocumentFunction();
 
 }  // namespace kelbo

@@ -12,12 +12,6 @@ namespace kelbo {
 
 namespace {
 
-bool isLowercaseSha256(const std::string& text) {
-  return text.size() == 64 && std::ranges::all_of(text, [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
-
 struct Expected {
   std::string key;
   std::string sha256;
@@ -34,6 +28,12 @@ std::optional<Expected> readExpected(const nlohmann::json& args) {
 }
 
 }  // namespace
+
+bool isLowercaseSha256(const std::string& text) {
+  return text.size() == 64 && std::ranges::all_of(text, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
 
 StoreReading storeReadingOf(StoredDigest storedDigest) {
   const std::chrono::milliseconds commit(settings::storeCommitMs);

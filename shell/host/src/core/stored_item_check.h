@@ -17,6 +17,9 @@ namespace kelbo {
 
 inline constexpr std::string_view storedItemCheckCommandName = "check_stored_item";
 
+// Whether `text` names a stored text as the page and the shell do: a SHA-256 in lowercase hex.
+bool isLowercaseSha256(const std::string& text);
+
 // One read of the database: SHA-256 in lowercase hex of the UTF-8 text stored under `key`, nothing
 // when no item has that key, or an error when the file cannot be read just now (locked, damaged).
 using StoredDigest = std::function<Result<std::optional<std::string>>(const std::string& key)>;

@@ -7,8 +7,15 @@ const STORE_WARNINGS = {
 
 onStoreProblem = (problem) => standWarning(problem === null ? null : STORE_WARNINGS[problem]);
 addEventListener('pagehide', () => save(true));
-// The program's window is closing: it waits for what is stored now to reach the disk.
-document.addEventListener('@@SAVE_NOW_EVENT@@', () => save(true));
+// The program's window is closing: the page stores what it holds and tells the program what that is
+// (a cancelled event says an answer follows), so that the program can look for it on the disk.
+document.addEventListener('@@SAVE_NOW_EVENT@@', (event) => {
+  event.preventDefault();
+  heldForClose().then(
+    (latest) => document.dispatchEvent(new CustomEvent('@@HELD_DOCUMENT_EVENT@@', { detail: JSON.stringify(latest) })),
+    () => document.dispatchEvent(new CustomEvent('@@HELD_DOCUMENT_EVENT@@', { detail: '{}' })),
+  );
+});
 setInterval(everySecond, 1000);
 setInterval(everyMinute, 60000);
 $('#barLive').onclick = () => go('timer');

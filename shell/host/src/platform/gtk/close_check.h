@@ -1,10 +1,10 @@
-// Before a window goes, the page stores what it still holds and the shell waits until that text is
-// in the local storage database: a full disk would otherwise lose it without a word.
+// Before a window goes, the page stores what it holds and says what that is, and the shell looks
+// for that text in the local storage database: a full disk or a refusing store would otherwise lose
+// it without a word.
 #pragma once
 
 #include <webkit2/webkit2.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,19 +20,18 @@ struct StoredDocumentCheck {
   std::function<void(Task)> spawnBlocking;
 };
 
-// What became of the page's last document.
+// What became of the page's latest document.
 struct LastDocument {
-  // False when the page gave no answer in time: it hangs, and stores nothing more.
-  bool pageAnswered = true;
-  // Why the document the page stored is not in the database; nothing when it is there, or when
-  // the page stores none (not the tracker, or a document that cannot be read in its world).
+  // Why it is not on the disk; nothing when it is there, or when the page holds no change of its
+  // own (or is not the tracker).
   std::optional<std::string> notStoredBecause;
 };
 
-// Has the page in `view` store what it holds, then waits for that text in the database; calls
-// `done` once, on the main thread.
+// Has the page in `view` store what it holds, then looks for that in the database. `answered` runs
+// once the page has said what it holds, `done` once the database is read; both on the main thread,
+// and neither while the page does not answer, which is for the caller to time.
 void checkLastDocumentStored(WebKitWebView* view, const StoredDocumentCheck& check,
-                             std::chrono::milliseconds pageTimeout,
+                             std::function<void()> answered,
                              std::function<void(LastDocument)> done);
 
 }  // namespace kelbo::gtk

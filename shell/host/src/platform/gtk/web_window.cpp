@@ -19,6 +19,10 @@ namespace {
 
 // How long a closed window waits at most for its page to be left, should the page hang.
 constexpr guint leaveTimeoutMs = 2000;
+// How long a closing window waits for its page to say what it holds before it tells that the page
+// does not answer; and, when the user chose to wait on, before it asks again.
+constexpr guint pageAnswerMs = 2000;
+constexpr guint waitedOnMs = 10000;
 
 int logicalPixels(double size) { return static_cast<int>(std::lround(size)); }
 
@@ -105,6 +109,7 @@ WebWindow::WebWindow(WindowSettings settings, const WebViewParts& parts, const s
 WebWindow::~WebWindow() {
   *alive_ = false;
   if (question_) gtk_widget_destroy(question_);
+  if (pageAnswerTimeout_) g_source_remove(pageAnswerTimeout_);
   if (leaveTimeout_) g_source_remove(leaveTimeout_);
   if (recoverySource_) g_source_remove(recoverySource_);
   g_signal_handlers_disconnect_by_data(webView_, this);
@@ -124,55 +129,114 @@ gboolean WebWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 // for stored work before it is.
 void WebWindow::close(CloseCause cause) {
   if (leaving_) return;
+  if (question_ && cause == CloseCause::closeBox) return gtk_window_present(GTK_WINDOW(question_));
   if (closing_) {
-    if (cause == CloseCause::signal) closing_ = cause;
+    // A signal cannot wait for an answer the page has already failed to give.
+    if (cause == CloseCause::signal) {
+      closing_ = cause;
+      if (pageSilent_) closeOverSilentPage();
+    }
     return;
   }
-  if (question_) {
-    // The user was asked whether to lose the changes; a signal ends the asking as it ends a close.
-    if (cause == CloseCause::closeBox) return gtk_window_present(GTK_WINDOW(question_));
-    gtk_widget_destroy(question_);
-    question_ = nullptr;
-  }
+  // The user was asked whether to lose the changes; a signal ends the asking as it ends a close.
+  dropQuestion();
   closing_ = cause;
-  checkLastDocumentStored(webView_, storedDocumentCheck_, std::chrono::milliseconds(leaveTimeoutMs),
-                          [this, alive = alive_](const LastDocument& last) {
-                            if (*alive) onLastDocumentChecked(last);
-                          });
+  pageSilent_ = false;
+  const unsigned check = ++closeCheck_;
+  awaitPageAnswer(pageAnswerMs);
+  checkLastDocumentStored(
+      webView_, storedDocumentCheck_,
+      [this, alive = alive_, check] {
+        if (*alive && check == closeCheck_) onPageAnswered();
+      },
+      [this, alive = alive_, check](const LastDocument& last) {
+        if (*alive && check == closeCheck_) onLastDocumentChecked(last);
+      });
+}
+
+void WebWindow::awaitPageAnswer(guint milliseconds) {
+  pageAnswerTimeout_ = g_timeout_add(
+      milliseconds,
+      [](gpointer data) {
+        auto* self = static_cast<WebWindow*>(data);
+        self->pageAnswerTimeout_ = 0;
+        self->onPageSilent();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void WebWindow::onPageAnswered() {
+  if (pageAnswerTimeout_) g_source_remove(std::exchange(pageAnswerTimeout_, 0));
+  pageSilent_ = false;
+  // The question about the silent page has been answered by the page itself.
+  dropQuestion();
+}
+
+// No answer proves nothing: the page may hang over changes it never stored.
+void WebWindow::onPageSilent() {
+  pageSilent_ = true;
+  if (closing_ == CloseCause::signal) return closeOverSilentPage();
+  ask(
+      silentPageQuestion(),
+      [this] {
+        lastDocumentStored_ = false;
+        endHungPage();
+      },
+      // Waiting on: the question comes again while the page still does not answer.
+      [this] { awaitPageAnswer(waitedOnMs); });
+}
+
+void WebWindow::closeOverSilentPage() {
+  dropQuestion();
+  const unsigned waited = pageAnswerMs / 1000;
+  std::fprintf(stderr, "%s\n", silentPageExitLine(settings_.title, waited).c_str());
+  lastDocumentStored_ = false;
+  endHungPage();
 }
 
 void WebWindow::onLastDocumentChecked(const LastDocument& last) {
   const CloseCause cause = *std::exchange(closing_, std::nullopt);
-  if (!last.pageAnswered) return endHungPage();
   if (!last.notStoredBecause) return leavePage();
-  if (cause == CloseCause::closeBox) return askBeforeLosingChanges(*last.notStoredBecause);
+  if (cause == CloseCause::closeBox)
+    return ask(unsavedCloseQuestion(*last.notStoredBecause), [this] {
+      lastDocumentStored_ = false;
+      leavePage();
+    });
   std::fprintf(stderr, "%s\n", unsavedExitLine(settings_.title, *last.notStoredBecause).c_str());
   lastDocumentStored_ = false;
   leavePage();
 }
 
-void WebWindow::askBeforeLosingChanges(const std::string& reason) {
-  const UnsavedCloseQuestion question = unsavedCloseQuestion(reason);
+void WebWindow::ask(const CloseQuestion& question, std::function<void()> closeAnyway,
+                    std::function<void()> keep) {
+  dropQuestion();
+  answers_ = {std::move(closeAnyway), std::move(keep)};
   question_ = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
                                      GTK_BUTTONS_NONE, "%s", question.heading.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question_), "%s",
                                            question.text.c_str());
   gtk_window_set_title(GTK_WINDOW(question_), settings_.title.c_str());
   gtk_dialog_add_buttons(GTK_DIALOG(question_), question.closeAnyway.c_str(), GTK_RESPONSE_ACCEPT,
-                         question.keepOpen.c_str(), GTK_RESPONSE_CANCEL, nullptr);
+                         question.keep.c_str(), GTK_RESPONSE_CANCEL, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(question_), GTK_RESPONSE_CANCEL);
-  g_signal_connect(question_, "response",
-                   G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer self) {
+  g_signal_connect(question_, "response", G_CALLBACK(+[](GtkDialog*, int response, gpointer self) {
                      auto* window = static_cast<WebWindow*>(self);
-                     window->question_ = nullptr;
-                     gtk_widget_destroy(GTK_WIDGET(dialog));
-                     if (response != GTK_RESPONSE_ACCEPT) return;
-                     window->lastDocumentStored_ = false;
-                     window->leavePage();
+                     const Answers answers = std::move(window->answers_);
+                     window->dropQuestion();
+                     if (response == GTK_RESPONSE_ACCEPT)
+                       answers.closeAnyway();
+                     else if (answers.keep)
+                       answers.keep();
                    }),
                    this);
   gtk_window_present(GTK_WINDOW(window_));
   gtk_widget_show(question_);
+}
+
+void WebWindow::dropQuestion() {
+  answers_ = {};
+  if (question_) gtk_widget_destroy(std::exchange(question_, nullptr));
 }
 
 // The page saves its last change when it is left (its pagehide event), which a destroyed web view

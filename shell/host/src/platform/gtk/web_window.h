@@ -12,6 +12,7 @@
 
 #include "core/command_dispatch.h"
 #include "core/hardware_acceleration.h"
+#include "core/unsaved_changes.h"
 #include "core/web_process_recovery.h"
 #include "core/window_settings.h"
 #include "kelbo/manifest.h"
@@ -47,8 +48,8 @@ class WebWindow {
 
   GtkWindow* window() const { return GTK_WINDOW(window_); }
   // The page stores what it holds, and once that is on the disk, the page is left and the window
-  // goes. When it does not get there, the close box asks whether to close all the same, while a
-  // signal closes with a line on standard error.
+  // goes. When it does not get there, or the page does not answer, the close box asks whether to
+  // close all the same, while a signal closes with a line on standard error.
   void close(CloseCause cause);
   WebKitWebView* webView() const { return webView_; }
 
@@ -62,8 +63,15 @@ class WebWindow {
   static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                      gpointer self);
 
+  void awaitPageAnswer(guint milliseconds);
+  void onPageAnswered();
+  void onPageSilent();
+  void closeOverSilentPage();
   void onLastDocumentChecked(const LastDocument& last);
-  void askBeforeLosingChanges(const std::string& reason);
+  // Shows `question`; its answer runs `closeAnyway`, or `keep` when there is one.
+  void ask(const CloseQuestion& question, std::function<void()> closeAnyway,
+           std::function<void()> keep = {});
+  void dropQuestion();
   void leavePage();
   void endHungPage();
   void destroyWindow();
@@ -74,9 +82,18 @@ class WebWindow {
   WebKitWebView* webView_;
   const StoredDocumentCheck& storedDocumentCheck_;
   std::function<void(bool lastDocumentStored)> onClosed_;
-  // Set while the last document is awaited on the disk; a later signal makes the cause a signal.
+  // Set while the last document is checked; a later signal makes the cause a signal.
   std::optional<CloseCause> closing_;
+  // Numbers the checks, so that a late answer to an earlier one is not taken for the current one.
+  unsigned closeCheck_ = 0;
+  // Runs while the page has not said what it holds.
+  guint pageAnswerTimeout_ = 0;
+  bool pageSilent_ = false;
   GtkWidget* question_ = nullptr;
+  struct Answers {
+    std::function<void()> closeAnyway;
+    std::function<void()> keep;
+  } answers_;
   bool lastDocumentStored_ = true;
   // Cleared when the window object goes, for a check that ends after it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -53,9 +53,9 @@ std::string contentOf(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The stored document as the page writes it: compact JSON.
-std::string compact(const testkit::PageDriver& page, const std::string& json) {
-  return page.run("return JSON.stringify(JSON.parse(" + nlohmann::json(json).dump() + "))");
+// A document as its members stand, in their order: the page stores it in a form of its own.
+nlohmann::ordered_json documentIn(const std::string& json) {
+  return nlohmann::ordered_json::parse(json);
 }
 
 // Saves the seeded data as a backup file through "Sichern" and copies the download to
@@ -78,7 +78,7 @@ TEST(BackupSession, DISABLED_SaveABackup) {
     return !content.empty() && content.back() == '}';
   })) << content;
   EXPECT_EQ(content.rfind("{\n  \"v\": 1,\n  \"projects\": [\n    {\n", 0), 0u) << content;
-  EXPECT_EQ(compact(page, content), stored);
+  EXPECT_EQ(documentIn(content), documentIn(stored));
   // The toast names the file once the program reports it written.
   page.waitFor("document.querySelector('#toast').textContent.startsWith('Datei geladen: ')");
   EXPECT_EQ(page.run("return document.querySelector('#toast').textContent"),
@@ -116,7 +116,8 @@ TEST(BackupSession, DISABLED_LoadTheBackup) {
   }
 
   EXPECT_EQ(page.run("return document.querySelector('#toast').textContent"), "Sicherung geladen");
-  EXPECT_EQ(page.run(storedText), compact(page, contentOf(backupFile())));
+  EXPECT_EQ(documentIn(page.run(storedText).get<std::string>()),
+            documentIn(contentOf(backupFile())));
   EXPECT_EQ(page.run("return document.querySelector('#sPerson').value"), "Eva Muster");
   EXPECT_EQ(page.run("return document.querySelector('#sVat').value"), "7");
   EXPECT_TRUE(page.run("return !document.querySelector('#barLive').hidden").get<bool>());
@@ -130,7 +131,8 @@ TEST(BackupSession, DISABLED_ExpectTheBackupsData) {
   const auto page = shell.openMainWindow();
   page.waitFor(trackerShown);
   page.waitFor(settingsPage);
-  EXPECT_EQ(page.run(storedText), compact(page, contentOf(backupFile())));
+  EXPECT_EQ(documentIn(page.run(storedText).get<std::string>()),
+            documentIn(contentOf(backupFile())));
   EXPECT_EQ(page.run("return document.querySelector('#sFirma').value"), "Eigene Firma");
   EXPECT_EQ(page.run("return document.querySelector('#sRound button.on').textContent"), "15 Min");
   EXPECT_EQ(page.run("return document.querySelector('#barLive span').textContent.slice(0, 12)"),

@@ -11,12 +11,13 @@
 #include <string>
 #include <thread>
 
-#include <glib.h>
+#include <nlohmann/json.hpp>
 
 #include "core/data_folder.h"
 #include "kelbo/build_settings.h"
+#include "local_storage_file.h"
+#include "platform/gtk/testing/dialogs.h"
 #include "platform/gtk/testing/event_loop.h"
-#include "platform/sqlite/stored_text_digest.h"
 #include "ready_session.h"
 #include "small_disk.h"
 #include "test_shell.h"
@@ -46,12 +47,36 @@ bool warned(const testkit::PageDriver& page) {
   return page.run("return " + std::string(storeWarningShown)) == true;
 }
 
-std::string sha256Of(const std::string& text) {
-  char* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text.data(),
-                                               static_cast<gssize>(text.size()));
-  std::string result(digest);
-  g_free(digest);
-  return result;
+// The note of the running timer in the document the program left in `dataDirectory`, as a restart
+// reads it.
+std::string storedNote(const std::string& dataDirectory) {
+  const auto text = storedTextIn(localStorageDatabase(dataDirectory), "kelbo-time-tracker");
+  if (!text) return "(no document)";
+  return nlohmann::json::parse(*text)["running"]["note"].get<std::string>();
+}
+
+// A close that asks keeps the window open: the question is a failure, answered so that the
+// program ends.
+void closeWithoutAQuestion(const testkit::PageDriver& page) {
+  page.close();
+  std::optional<testkit::SeenMessageDialog> question;
+  testkit::runEventLoopUntil(
+      [&] { return !page.isOpen() || (question = testkit::shownMessageDialog()).has_value(); },
+      15s);
+  if (!question) return;
+  ADD_FAILURE() << "asked: " << question->text;
+  testkit::pressInShownMessageDialog("Trotzdem schließen");
+}
+
+// Waits up to `limit` for `shown` to be the warning's state; returns how long it took.
+std::optional<Clock::duration> untilWarning(const testkit::PageDriver& page, bool shown,
+                                            Clock::duration limit) {
+  const auto start = Clock::now();
+  while (Clock::now() - start < limit) {
+    if (warned(page) == shown) return Clock::now() - start;
+    testkit::runEventLoopFor(100ms);
+  }
+  return std::nullopt;
 }
 
 TEST(FullDisk, EditingEveryTwoSecondsIsWarnedInTimeAndUntilAChangeIsStoredAgain) {
@@ -60,7 +85,6 @@ TEST(FullDisk, EditingEveryTwoSecondsIsWarnedInTimeAndUntilAChangeIsStoredAgain)
   setenv("XDG_DATA_HOME", disk.path().c_str(), 1);
   const std::string dataDirectory = (disk.path() / settings::identifier).string();
 
-  std::string lastText;
   TestShell shell(
       TestShell::DataFolder::program, {}, [&](Application& app) -> std::optional<Error> {
         const auto page = openRunningTimer(app);
@@ -86,16 +110,51 @@ TEST(FullDisk, EditingEveryTwoSecondsIsWarnedInTimeAndUntilAChangeIsStoredAgain)
         makeRoom(disk.path());
         typeNote(page, "wieder Platz");
         page.waitFor("!(" + std::string(storeWarningShown) + ")", 15s);
-        lastText = page.run("return localStorage.getItem('kelbo-time-tracker')").get<std::string>();
         page.close();
         return std::nullopt;
       });
   EXPECT_EQ(shell.app().run(), 0);
+  EXPECT_EQ(storedNote(dataDirectory), "wieder Platz");
+}
 
-  ASSERT_FALSE(lastText.empty());
-  const auto stored =
-      sqlite::storedTextDigest(localStorageDatabase(dataDirectory), "kelbo-time-tracker");
-  EXPECT_EQ(std::get<std::optional<std::string>>(stored), sha256Of(lastText));
+// Local storage skips a write of the text it already holds, so the change that missed the disk has
+// to be written in another form of the same document to get there once there is room.
+TEST(FullDisk, RoomMadeAgainBringsTheLastChangeThereWithoutAnotherOne) {
+  const struct {
+    const char* name;
+    bool closeAtOnce;
+  } cases[] = {
+      {"the page writes it again on its own", false},
+      {"a close right after room is made writes it again", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SmallDisk disk;
+    if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+    setenv("XDG_DATA_HOME", disk.path().c_str(), 1);
+    const std::string dataDirectory = (disk.path() / settings::identifier).string();
+
+    TestShell shell(TestShell::DataFolder::program, {},
+                    [&](Application& app) -> std::optional<Error> {
+                      const auto page = openRunningTimer(app);
+                      fillUp(disk.path());
+                      typeNote(page, "auf vollem Datenträger");
+                      if (!untilWarning(page, true, 10s))
+                        ADD_FAILURE() << "no warning on the full disk";
+                      makeRoom(disk.path());
+                      if (!c.closeAtOnce) {
+                        const auto gone = untilWarning(page, false, 15s);
+                        EXPECT_TRUE(gone) << "the warning stayed 15 s after room was made";
+                        if (gone) {
+                          EXPECT_LE(*gone, 10s);
+                        }
+                      }
+                      closeWithoutAQuestion(page);
+                      return std::nullopt;
+                    });
+    EXPECT_EQ(shell.app().run(), 0);
+    EXPECT_EQ(storedNote(dataDirectory), "auf vollem Datenträger");
+  }
 }
 
 // Fills the disk that KELBO_TEST_DISK names once the timer runs, changes the note and waits for a

@@ -47,6 +47,29 @@ void writeLocalStorage(const std::filesystem::path& file, const StoredItems& ite
   sqlite3_close(database);
 }
 
+std::optional<std::string> storedTextIn(const std::filesystem::path& file, const std::string& key) {
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    throw std::runtime_error("cannot open " + file.string());
+  }
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(database, "SELECT value FROM ItemTable WHERE key = ?1", -1, &select, nullptr);
+  sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  std::optional<std::string> text;
+  if (sqlite3_step(select) == SQLITE_ROW) {
+    gsize length = 0;
+    gchar* utf8 =
+        g_convert(static_cast<const char*>(sqlite3_column_blob(select, 0)),
+                  sqlite3_column_bytes(select, 0), "UTF-8", "UTF-16LE", nullptr, &length, nullptr);
+    if (utf8) text = std::string(utf8, length);
+    g_free(utf8);
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(database);
+  return text;
+}
+
 std::string documentOfSize(std::size_t characters) {
   const std::string frame = R"({"entries":""})";
   return frame.substr(0, frame.size() - 2) + std::string(characters - frame.size(), 'e') + "\"}";

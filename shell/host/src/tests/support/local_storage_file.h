@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,10 @@ using StoredItems = std::vector<std::pair<std::string, std::string>>;
 // in WAL mode with the web view's table. With `inWal`, they stay in the -wal beside the -shm, as
 // a program leaves them that ended before a checkpoint; else all is in the database file.
 void writeLocalStorage(const std::filesystem::path& file, const StoredItems& items, bool inWal);
+
+// The text stored under `key` in the database `file` as UTF-8, nothing when there is none; read
+// once the program that wrote it has ended (opening it may fold its -wal into it).
+std::optional<std::string> storedTextIn(const std::filesystem::path& file, const std::string& key);
 
 // A JSON object of `characters` characters: one long text member, so that a store of any size is
 // quick to make.

@@ -26,11 +26,23 @@ TEST(UnsavedChanges, TheReasonNamesWhatKeepsTheDocumentFromTheDisk) {
   }
 }
 
+TEST(UnsavedChanges, ARefusalOfLocalStorageSaysToMakeABackup) {
+  EXPECT_EQ(refusedReason(LocalStorageRefusal::room),
+            "Der Speicherplatz für die Daten dieses Programms ist aufgebraucht. Bitte unter "
+            "Einstellungen mit „Sichern“ eine Sicherung erstellen.");
+  EXPECT_EQ(refusedReason(LocalStorageRefusal::unreadable),
+            "Die gespeicherten Daten sind unlesbar und bleiben unverändert. Bitte unter "
+            "Einstellungen mit „Sichern“ eine Sicherung erstellen.");
+}
+
 TEST(UnsavedChanges, TheExitLineSaysNotStoredAndWhy) {
-  const std::string line = unsavedExitLine("Kelbo Time Tracker", "Der Datenträger ist voll.");
-  EXPECT_EQ(line,
+  EXPECT_EQ(unsavedExitLine("Kelbo Time Tracker", "Der Datenträger ist voll."),
             "Kelbo Time Tracker: Die letzten Änderungen sind nicht gespeichert. Der Datenträger "
             "ist voll.");
+  // A page that does not answer may have stored its changes or not.
+  EXPECT_EQ(silentPageExitLine("Kelbo Time Tracker", 2),
+            "Kelbo Time Tracker: Die letzten Änderungen sind vielleicht nicht gespeichert. Die "
+            "Seite hat nach 2 Sekunden nicht geantwortet.");
 }
 
 }  // namespace

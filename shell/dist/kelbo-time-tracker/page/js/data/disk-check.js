@@ -37,11 +37,15 @@ async function askAboutWaitingWrite(shell, onAnswer) {
 // command refused or failed, the text could not be hashed).
 async function storedOnDisk(shell, key, text) {
   try {
-    const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text));
-    const sha256 = [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
-    const answer = await shell.invoke('check_stored_item', { key, sha256 });
+    const answer = await shell.invoke('check_stored_item', { key, sha256: await sha256Hex(text) });
     return answer && typeof answer.stored === 'boolean' ? answer.stored : null;
   } catch {
     return null;
   }
+}
+
+// SHA-256 of the UTF-8 form of `text`, in lowercase hex: how the program names a stored text.
+async function sha256Hex(text) {
+  const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text));
+  return [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
 }

@@ -114,6 +114,19 @@ std::optional<SeenMessageDialog> shownMessageDialog() {
   return seenIn(GTK_MESSAGE_DIALOG(shown));
 }
 
+bool pressInShownMessageDialog(const std::string& label) {
+  GtkWidget* shown = shownDialog(GTK_TYPE_MESSAGE_DIALOG);
+  if (!shown) return false;
+  for (GtkButton* button : buttonsIn(shown)) {
+    const char* text = gtk_button_get_label(button);
+    if (text && text == label) {
+      gtk_button_clicked(button);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::shared_ptr<std::optional<std::string>> cancelNextDialog() {
   return watchForDialog<std::string>(cancelIfShown);
 }

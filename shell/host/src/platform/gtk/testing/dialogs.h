@@ -24,6 +24,10 @@ std::shared_ptr<std::optional<SeenMessageDialog>> answerNextMessageDialog();
 // The message dialog on screen now, left as it is (its links not followed).
 std::optional<SeenMessageDialog> shownMessageDialog();
 
+// Presses the button labelled `label` of the message dialog on screen now, as a program would (not
+// as real input); false when there is no such dialog or button.
+bool pressInShownMessageDialog(const std::string& label);
+
 // From now on, watches for any dialog and cancels it once it shows; the result is its type's name.
 std::shared_ptr<std::optional<std::string>> cancelNextDialog();
 
