@@ -485,25 +485,28 @@ describe('saving', () => {
     });
   });
 
-  test('the stored form costs local storage the least: a few characters beyond Latin-1 go as escapes', async () => {
+  test('the stored form is the document as JSON, with characters beyond Latin-1 escaped where that takes less room', async () => {
     const page = await loaded();
-    // What WebKit counts: one byte a character while all are Latin-1, else two for the whole text.
+    // What WebKit counts: one byte a character while the text is all Latin-1, else two for all of it.
     const cost = (text) => (/[^\u0000-\u00ff]/.test(text) ? 2 : 1) * text.length;
+    const entries = (note) =>
+      `Array.from({ length: 700 }, (_, i) => ({ id: 'e' + i, pid: 'p', start: i, end: i + 1, note: i === 650 ? ${JSON.stringify(note)} : 'Ärger über Maße' }))`;
     const cases = [
-      ['Ärger über Maße', false],
-      ['Rechnung 50 € – bezahlt', true],
-      ['„Zitat“ 🙂 und \ud800 allein', true],
-      ['日本語のメモ', true],
-      // Mostly beyond Latin-1: six bytes an escape would cost more than two a character.
-      ['€'.repeat(300), false],
+      ['Latin-1 only', entries('Schnitt'), false],
+      ['a few beyond Latin-1', entries('Rechnung 50 € – bezahlt, „Zitat“ 🙂 und \ud800 allein'), true],
+      ['the list short', `[{ id: 'e', pid: 'p', start: 0, end: 1, note: '日本語のメモ' }]`, true],
+      // Six bytes an escape would cost more than two a character.
+      ['mostly beyond Latin-1', `[{ id: 'e', pid: 'p', start: 0, end: 1, note: '€'.repeat(300) }]`, false],
+      ['holes, missing values and members without one', `Object.assign([, null, undefined, { note: undefined }].concat(${entries('x')}), { extra: 1 })`, false],
     ];
-    for (const [note, escaped] of cases) {
-      page.run(`S.entries = [{ id: 'e', pid: 'p', start: 0, end: 1, note: ${JSON.stringify(note)} }]; save(true)`);
-      const stored = page.storage.items.get(KEY);
+    for (const [name, list, escaped] of cases) {
+      page.run(`S.entries = ${list}; S.gone = undefined; S.fn = () => 1`);
       const plain = page.run('JSON.stringify(S)');
-      assert.equal(JSON.parse(stored).entries[0].note, note, note);
-      assert.equal(stored !== plain, escaped, note);
-      assert.ok(cost(stored) <= cost(plain), note);
+      const stored = page.run('storedForm(S)');
+      assert.deepEqual(JSON.parse(stored), JSON.parse(plain), name);
+      assert.equal(stored !== plain, escaped, name);
+      if (!escaped) assert.equal(stored, plain, name);
+      assert.ok(cost(stored) <= cost(plain), name);
     }
   });
 

@@ -88,4 +88,4 @@ export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memorySt
   };
 }
 
-export const DATA_CORE = ['data/state.js', 'data/disk-check.js', 'data/storage.js', 'data/calc.js', 'data/format.js', 'data/money.js'];
+export const DATA_CORE = ['data/state.js', 'data/disk-check.js', 'data/stored-form.js', 'data/storage.js', 'data/calc.js', 'data/format.js', 'data/money.js'];

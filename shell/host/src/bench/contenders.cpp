@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -91,14 +90,6 @@ std::optional<Contender> chromium(const std::optional<fs::path>& seed,
       environmentWithFolders(dataFolders)};
   if (geteuid() == 0) contender.command.push_back("--no-sandbox");
   return contender;
-}
-
-void writeTenYearDocument(const fs::path& file, bool running) {
-  const std::string command = std::string("node '") + KELBO_SOURCE_DIR +
-                              "/shell/dist/bench/ten-years.mjs'" + (running ? "" : " --at-rest") +
-                              " > '" + file.string() + "'";
-  if (std::system(command.c_str()) != 0)
-    throw std::runtime_error("could not write the ten-year document: " + command);
 }
 
 }  // namespace kelbo::bench

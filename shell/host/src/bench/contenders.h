@@ -32,10 +32,6 @@ Contender bareWebKit(HardwareAcceleration drawing, const std::optional<std::file
 std::optional<Contender> chromium(const std::optional<std::filesystem::path>& seed,
                                   const std::filesystem::path& dataFolders);
 
-// Writes the ten-year document of the page benchmark, ending now, to `file`; `running` keeps its
-// running timer.
-void writeTenYearDocument(const std::filesystem::path& file, bool running);
-
 const char* drawingName(HardwareAcceleration drawing);
 
 }  // namespace kelbo::bench

@@ -14,6 +14,7 @@
 
 #include "contenders.h"
 #include "launched.h"
+#include "local_storage_file.h"
 #include "platform/gtk/graphics_probe.h"
 #include "process_tree.h"
 #include "work_folder.h"

@@ -15,6 +15,7 @@
 #include "clock.h"
 #include "contenders.h"
 #include "launched.h"
+#include "local_storage_file.h"
 #include "platform/gtk/graphics_probe.h"
 #include "process_tree.h"
 #include "screen_watch.h"

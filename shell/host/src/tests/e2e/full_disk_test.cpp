@@ -11,11 +11,8 @@
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "core/data_folder.h"
 #include "kelbo/build_settings.h"
-#include "local_storage_file.h"
 #include "platform/gtk/testing/dialogs.h"
 #include "platform/gtk/testing/event_loop.h"
 #include "ready_session.h"
@@ -28,31 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-testkit::PageDriver openRunningTimer(Application& app) {
-  auto page = openMainWindow(app, {oneProjectOnFirstStart("timer")});
-  page.waitFor(trackerShown);
-  page.waitFor("document.querySelector('#tBtn')");
-  page.run("document.querySelector('#tBtn').click()");
-  // Long enough for the engine to have committed the start to the disk.
-  testkit::runEventLoopFor(2s);
-  return page;
-}
-
-void typeNote(const testkit::PageDriver& page, const std::string& note) {
-  page.run("const note = document.querySelector('#tNote'); note.value = '" + note +
-           "'; note.dispatchEvent(new Event('input'));");
-}
-
 bool warned(const testkit::PageDriver& page) {
   return page.run("return " + std::string(storeWarningShown)) == true;
-}
-
-// The note of the running timer in the document the program left in `dataDirectory`, as a restart
-// reads it.
-std::string storedNote(const std::string& dataDirectory) {
-  const auto text = storedTextIn(localStorageDatabase(dataDirectory), "kelbo-time-tracker");
-  if (!text) return "(no document)";
-  return nlohmann::json::parse(*text)["running"]["note"].get<std::string>();
 }
 
 // A close that asks keeps the window open: the question is a failure, answered so that the

@@ -2,13 +2,20 @@
 // over later messages until a write goes through, and a backup the store cannot hold is not loaded.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/gtk/testing/dialogs.h"
 #include "platform/gtk/testing/event_loop.h"
+#include "platform/gtk/testing/real_input.h"
+#include "ready_session.h"
 #include "temp_folder.h"
 #include "test_shell.h"
 
@@ -22,6 +29,16 @@ constexpr std::string_view toastText =
     "return document.querySelector('#toast.on') ? "
     "document.querySelector('#toast').textContent : null";
 const nlohmann::json writeWarning = "Speichern fehlgeschlagen – bitte eine Sicherung erstellen.";
+// Ballast that leaves the document no room to change: the largest item the store still takes.
+constexpr std::string_view fillTheStore = R"js(
+  let low = 0, high = 6 * 1024 * 1024;
+  while (low < high) {
+    const size = Math.ceil((low + high) / 2);
+    try { localStorage.setItem('ballast', 'x'.repeat(size)); low = size; } catch { high = size - 1; }
+  }
+  localStorage.setItem('ballast', 'x'.repeat(low));
+)js";
+constexpr std::string_view roundingTo15 = "#sRound button[data-v='15']";
 
 testkit::PageDriver openSettings(TestShell& shell) {
   auto page = shell.openMainWindow({oneProjectOnFirstStart("einstellungen")});
@@ -33,15 +50,7 @@ testkit::PageDriver openSettings(TestShell& shell) {
 TEST(RefusedStore, TheWarningStaysOverLaterMessagesUntilAWriteIsStored) {
   TestShell shell;
   const auto page = openSettings(shell);
-  // Ballast that leaves the document no room to change: the largest item the store still takes.
-  page.run(R"js(
-    let low = 0, high = 6 * 1024 * 1024;
-    while (low < high) {
-      const size = Math.ceil((low + high) / 2);
-      try { localStorage.setItem('ballast', 'x'.repeat(size)); low = size; } catch { high = size - 1; }
-    }
-    localStorage.setItem('ballast', 'x'.repeat(low));
-  )js");
+  page.run(fillTheStore);
 
   for (const std::string rounding : {"15", "30"}) {
     SCOPED_TRACE(rounding);
@@ -66,6 +75,86 @@ TEST(RefusedStore, TheWarningStaysOverLaterMessagesUntilAWriteIsStored) {
       writeWarning.dump());
   EXPECT_EQ(
       page.run("return JSON.parse(localStorage.getItem('kelbo-time-tracker')).settings.round"), 5);
+}
+
+// Local storage did not take the change: a close asks as on a full disk, and closes over the change
+// only when told.
+TEST(RefusedStore, ACloseOverARefusedChangeAsksWhyAndClosesOnlyWhenTold) {
+  const struct {
+    const char* name;
+    InitScript stored;
+    std::string_view fill;
+    std::string reason;
+  } cases[] = {
+      {"room used up", oneProjectOnFirstStart("einstellungen"), fillTheStore, "aufgebraucht"},
+      // A document whose entries the page cannot work with, too large for a copy beside it: the
+      // page keeps it in its place and writes nothing over it.
+      {"unreadable text kept",
+       storedPageData("{ projects: [{ id: 'p1', name: 'Projekt', rate: 80 }], entries: 'keine "
+                      "Liste', settings: { view: 'einstellungen', welcomed: true }, ballast: "
+                      "'y'.repeat(3000000) }"),
+       "", "unlesbar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestShell shell(
+        TestShell::DataFolder::fresh, {}, [&c](Application& app) -> std::optional<Error> {
+          auto page = openMainWindow(app, {c.stored});
+          page.waitFor(trackerShown);
+          page.waitFor("document.querySelector('#sRound')");
+          if (!c.fill.empty()) page.run(c.fill);
+          page.click(std::string(roundingTo15));
+          // The page writes a setting a moment after the click.
+          testkit::runEventLoopFor(1s);
+          page.close();
+          std::optional<testkit::SeenMessageDialog> question;
+          testkit::runEventLoopUntil(
+              [&] { return (question = testkit::shownMessageDialog()).has_value(); }, 15s);
+          if (!question) {
+            ADD_FAILURE() << "no question after the close box";
+            return std::nullopt;
+          }
+          EXPECT_NE(question->text.find("Die letzten Änderungen sind nicht gespeichert"),
+                    std::string::npos)
+              << question->text;
+          EXPECT_NE(question->text.find(c.reason), std::string::npos) << question->text;
+          EXPECT_NE(question->text.find("„Sichern“"), std::string::npos) << question->text;
+          testkit::runEventLoopFor(500ms);
+          testkit::clickAt(testkit::dialogButtonCentre("Trotzdem schließen"));
+          return std::nullopt;
+        });
+    EXPECT_EQ(shell.app().run(), 1);
+  }
+}
+
+// Fills the store, changes a setting it then refuses and waits for a signal; the child ends with
+// the program's exit status.
+TEST(Session, DISABLED_ChangeWhatTheStoreRefusesAndWaitForASignal) {
+  int status = 0;
+  {
+    TestShell shell(TestShell::DataFolder::fresh, {}, [](Application& app) -> std::optional<Error> {
+      const auto page = openMainWindow(app, {oneProjectOnFirstStart("einstellungen")});
+      page.waitFor(trackerShown);
+      page.waitFor("document.querySelector('#sRound')");
+      page.run(fillTheStore);
+      page.run("document.querySelector(" + nlohmann::json(roundingTo15).dump() + ").click()");
+      page.waitFor(storeWarningShown);
+      tellReady();
+      return std::nullopt;
+    });
+    status = shell.app().run();
+  }
+  std::exit(status);
+}
+
+TEST(RefusedStore, ASignalOverARefusedChangeEndsWithAFailureThatSaysWhy) {
+  ReadySession session("Session.DISABLED_ChangeWhatTheStoreRefusesAndWaitForASignal", {});
+  ASSERT_TRUE(session.child().running());
+  kill(session.child().pid(), SIGTERM);
+  const ProcessEnd end = session.child().wait();
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_NE(end.errorOutput.find("nicht gespeichert"), std::string::npos) << end.errorOutput;
+  EXPECT_NE(end.errorOutput.find("aufgebraucht"), std::string::npos) << end.errorOutput;
 }
 
 TEST(RefusedStore, ABackupTooLargeForTheStoreLeavesDataAndPagesAsTheyWere) {

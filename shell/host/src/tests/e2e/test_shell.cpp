@@ -4,7 +4,13 @@
 #include <utility>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
+#include "core/data_folder.h"
 #include "core/task_runtime.h"
+#include "kelbo/build_settings.h"
+#include "local_storage_file.h"
+#include "platform/gtk/testing/event_loop.h"
 
 namespace kelbo {
 
@@ -57,6 +63,27 @@ testkit::PageDriver openMainWindow(Application& app, std::vector<InitScript> scr
   for (InitScript& script : scripts) settings.init_script.push_back(std::move(script));
   if (auto error = app.createWindow(std::move(settings))) throw std::runtime_error(error->text);
   return testkit::PageDriver(app, "main");
+}
+
+testkit::PageDriver openRunningTimer(Application& app) {
+  auto page = openMainWindow(app, {oneProjectOnFirstStart("timer")});
+  page.waitFor(trackerShown);
+  page.waitFor("document.querySelector('#tBtn')");
+  page.run("document.querySelector('#tBtn').click()");
+  testkit::runEventLoopFor(std::chrono::seconds(2));
+  return page;
+}
+
+void typeNote(const testkit::PageDriver& page, const std::string& note) {
+  page.run("const note = document.querySelector('#tNote'); note.value = " +
+           nlohmann::json(note).dump() + "; note.dispatchEvent(new Event('input'));");
+}
+
+std::string storedNote(const std::string& dataDirectory) {
+  const auto text =
+      storedTextIn(localStorageDatabase(dataDirectory), std::string(settings::storageKey));
+  if (!text) return "(no document)";
+  return nlohmann::json::parse(*text)["running"]["note"].get<std::string>();
 }
 
 InitScript storedPageData(std::string_view document) {

@@ -68,6 +68,15 @@ InitScript storedPageData(std::string_view document);
 // seen, so that `view` (a page name such as "timer") shows at once.
 InitScript oneProjectOnFirstStart(std::string_view view);
 
+// The main window on the timer page with the timer of "Projekt" running, long enough for the
+// engine to have committed the start to the disk.
+testkit::PageDriver openRunningTimer(Application& app);
+// Changes the running timer's note as typing does; the page stores it a moment later.
+void typeNote(const testkit::PageDriver& page, const std::string& note);
+// The note of the running timer in the document the program left in `dataDirectory`, as a restart
+// reads it; read once the program has ended.
+std::string storedNote(const std::string& dataDirectory);
+
 // The page is the time tracker, shown.
 inline constexpr std::string_view trackerShown =
     "location.href === 'kelbo://localhost/kelbo-time-tracker/index.html' && "

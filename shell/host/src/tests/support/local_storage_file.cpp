@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -68,6 +69,14 @@ std::optional<std::string> storedTextIn(const std::filesystem::path& file, const
   sqlite3_finalize(select);
   sqlite3_close(database);
   return text;
+}
+
+void writeTenYearDocument(const std::filesystem::path& file, bool running) {
+  const std::string command = std::string("node '") + KELBO_SOURCE_DIR +
+                              "/shell/dist/bench/ten-years.mjs'" + (running ? "" : " --at-rest") +
+                              " > '" + file.string() + "'";
+  if (std::system(command.c_str()) != 0)
+    throw std::runtime_error("could not write the ten-year document: " + command);
 }
 
 std::string documentOfSize(std::size_t characters) {

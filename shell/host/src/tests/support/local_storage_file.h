@@ -24,6 +24,10 @@ void writeLocalStorage(const std::filesystem::path& file, const StoredItems& ite
 // once the program that wrote it has ended (opening it may fold its -wal into it).
 std::optional<std::string> storedTextIn(const std::filesystem::path& file, const std::string& key);
 
+// Writes the ten-year document of the page benchmark, ending now, to `file`; `running` keeps its
+// running timer. Made by node from the page benchmark's generator.
+void writeTenYearDocument(const std::filesystem::path& file, bool running);
+
 // A JSON object of `characters` characters: one long text member, so that a store of any size is
 // quick to make.
 std::string documentOfSize(std::size_t characters);

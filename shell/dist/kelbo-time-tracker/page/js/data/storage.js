@@ -85,19 +85,6 @@ function reportStoreProblem(problem) {
   onStoreProblem(problem);
 }
 
-// WebKit's local storage counts a text at one byte a character while every character is Latin-1,
-// else at two bytes a character for the whole text. Characters beyond Latin-1 can only stand in JSON
-// strings, so they go as \u escapes (six Latin-1 characters each) where that costs less; JSON.parse
-// reads the same document back.
-const BEYOND_LATIN1 = /[^\u0000-\u00ff]/g;
-
-function storedForm(state) {
-  const text = JSON.stringify(state);
-  const wide = text.match(BEYOND_LATIN1);
-  if (!wide || 5 * wide.length >= text.length) return text;
-  return text.replace(BEYOND_LATIN1, (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
-}
-
 // The exact text for the document in `form`: the one written last for the same document, so that
 // writing it again changes nothing. Local storage skips a value it already holds, though, so
 // writing `again` a text the disk has not been seen to hold takes its other, equal form (a space

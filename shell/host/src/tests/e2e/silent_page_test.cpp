@@ -1,0 +1,125 @@
+// A page that does not answer as its window closes may hold a change it never stored: the close box
+// asks whether to wait on, and a signal ends the program with a failure that says so.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/data_folder.h"
+#include "kelbo/build_settings.h"
+#include "platform/gtk/testing/dialogs.h"
+#include "platform/gtk/testing/event_loop.h"
+#include "platform/gtk/testing/real_input.h"
+#include "ready_session.h"
+#include "temp_folder.h"
+#include "test_shell.h"
+
+namespace kelbo {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view note = "kurz vor dem Hänger";
+
+// The page is busy for `seconds` from a moment on, before it stores the note typed just now (a
+// quarter of a second after typing); the moment lets the driver hear that its script ran. Returns
+// once the page is busy.
+void changeTheNoteAndHang(const testkit::PageDriver& page, int seconds) {
+  typeNote(page, std::string(note));
+  page.run("setTimeout(() => { const end = Date.now() + " + std::to_string(seconds * 1000) +
+           "; while (Date.now() < end); }, 100)");
+  testkit::runEventLoopFor(300ms);
+}
+
+TEST(SilentPage, TheCloseBoxAsksAndClosesOnlyOnceThePageHasStoredOrWhenTold) {
+  const struct {
+    std::string button;
+    int busySeconds;
+    int status;
+    std::string stored;
+  } cases[] = {
+      // The page answers once it is done, and its note is on the disk then.
+      {"Weiter warten", 6, 0, std::string(note)},
+      {"Trotzdem schließen", 30, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    const TempFolder home;
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    const std::string dataDirectory = (home.path() / settings::identifier).string();
+
+    TestShell shell(
+        TestShell::DataFolder::program, {}, [&](Application& app) -> std::optional<Error> {
+          const auto page = openRunningTimer(app);
+          changeTheNoteAndHang(page, c.busySeconds);
+          const auto closed = Clock::now();
+          page.close();
+          std::optional<testkit::SeenMessageDialog> question;
+          testkit::runEventLoopUntil(
+              [&] { return (question = testkit::shownMessageDialog()).has_value(); }, 15s);
+          if (!question) {
+            ADD_FAILURE() << "no question after the close box";
+            return std::nullopt;
+          }
+          EXPECT_LT(Clock::now() - closed, 5s);
+          EXPECT_EQ(question->title, settings::productName);
+          EXPECT_NE(question->text.find("Die Seite antwortet nicht."), std::string::npos)
+              << question->text;
+          EXPECT_NE(question->text.find("vielleicht nicht gespeichert"), std::string::npos)
+              << question->text;
+          EXPECT_EQ(question->buttons,
+                    (std::vector<std::string>{"Trotzdem schließen", "Weiter warten"}));
+          // Shown for a moment, so that it is painted where the click lands.
+          testkit::runEventLoopFor(500ms);
+          if (c.status == 0) testkit::keepScreen("silent-page-question");
+          testkit::clickAt(testkit::dialogButtonCentre(c.button));
+          return std::nullopt;
+        });
+    EXPECT_EQ(shell.app().run(), c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(storedNote(dataDirectory), c.stored);
+    }
+  }
+}
+
+// Changes the note, has the page hang for 30 s and waits for a signal; the child ends with the
+// program's exit status.
+TEST(Session, DISABLED_ChangeTheNoteHangAndWaitForASignal) {
+  int status = 0;
+  {
+    TestShell shell(TestShell::DataFolder::program, {},
+                    [](Application& app) -> std::optional<Error> {
+                      const auto page = openRunningTimer(app);
+                      changeTheNoteAndHang(page, 30);
+                      tellReady();
+                      return std::nullopt;
+                    });
+    status = shell.app().run();
+  }
+  std::exit(status);
+}
+
+TEST(SilentPage, ASignalEndsWithAFailureThatSaysThePageDidNotAnswer) {
+  const TempFolder home;
+  ReadySession session("Session.DISABLED_ChangeTheNoteHangAndWaitForASignal",
+                       {{"XDG_DATA_HOME", home.path().string()}});
+  ASSERT_TRUE(session.child().running());
+  std::this_thread::sleep_for(500ms);
+  const auto signalled = Clock::now();
+  kill(session.child().pid(), SIGTERM);
+  const ProcessEnd end = session.child().wait();
+  EXPECT_LT(Clock::now() - signalled, 10s);
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_NE(end.errorOutput.find("nicht gespeichert"), std::string::npos) << end.errorOutput;
+  EXPECT_NE(end.errorOutput.find("nicht geantwortet"), std::string::npos) << end.errorOutput;
+}
+
+}  // namespace
+}  // namespace kelbo
