@@ -13,7 +13,6 @@
 
 #include "core/data_folder.h"
 #include "kelbo/build_settings.h"
-#include "platform/gtk/testing/dialogs.h"
 #include "platform/gtk/testing/event_loop.h"
 #include "ready_session.h"
 #include "small_disk.h"
@@ -27,19 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 bool warned(const testkit::PageDriver& page) {
   return page.run("return " + std::string(storeWarningShown)) == true;
-}
-
-// A close that asks keeps the window open: the question is a failure, answered so that the
-// program ends.
-void closeWithoutAQuestion(const testkit::PageDriver& page) {
-  page.close();
-  std::optional<testkit::SeenMessageDialog> question;
-  testkit::runEventLoopUntil(
-      [&] { return !page.isOpen() || (question = testkit::shownMessageDialog()).has_value(); },
-      15s);
-  if (!question) return;
-  ADD_FAILURE() << "asked: " << question->text;
-  testkit::pressInShownMessageDialog("Trotzdem schließen");
 }
 
 // Waits up to `limit` for `shown` to be the warning's state; returns how long it took.
@@ -123,7 +109,8 @@ TEST(FullDisk, RoomMadeAgainBringsTheLastChangeThereWithoutAnotherOne) {
                           EXPECT_LE(*gone, 10s);
                         }
                       }
-                      closeWithoutAQuestion(page);
+                      const auto question = closeOverAnyQuestion(page);
+                      EXPECT_FALSE(question) << question->text;
                       return std::nullopt;
                     });
     EXPECT_EQ(shell.app().run(), 0);

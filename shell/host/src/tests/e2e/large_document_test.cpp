@@ -65,7 +65,8 @@ TEST(LargeDocument, AnEuroSignInTheTenYearDocumentIsStoredWithoutAWarning) {
       }
       testkit::runEventLoopFor(200ms);
     }
-    page.close();
+    const auto question = closeOverAnyQuestion(page);
+    EXPECT_FALSE(question) << question->text;
     return std::nullopt;
   });
   EXPECT_EQ(shell.app().run(), 0);

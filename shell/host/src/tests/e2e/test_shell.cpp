@@ -86,6 +86,16 @@ std::string storedNote(const std::string& dataDirectory) {
   return nlohmann::json::parse(*text)["running"]["note"].get<std::string>();
 }
 
+std::optional<testkit::SeenMessageDialog> closeOverAnyQuestion(const testkit::PageDriver& page) {
+  page.close();
+  std::optional<testkit::SeenMessageDialog> question;
+  testkit::runEventLoopUntil(
+      [&] { return !page.isOpen() || (question = testkit::shownMessageDialog()).has_value(); },
+      std::chrono::seconds(15));
+  if (question) testkit::pressInShownMessageDialog("Trotzdem schließen");
+  return question;
+}
+
 InitScript storedPageData(std::string_view document) {
   return {
       "localStorage.setItem('kelbo-time-tracker', JSON.stringify(" + std::string(document) + "));",

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "core/kv_fetch_command.h"
 #include "core/shell.h"
+#include "platform/gtk/testing/dialogs.h"
 #include "platform/gtk/testing/page_driver.h"
 #include "temp_folder.h"
 
@@ -76,6 +77,10 @@ void typeNote(const testkit::PageDriver& page, const std::string& note);
 // The note of the running timer in the document the program left in `dataDirectory`, as a restart
 // reads it; read once the program has ended.
 std::string storedNote(const std::string& dataDirectory);
+
+// Closes the window with its close box. A question about changes not stored keeps the window open:
+// it is answered with "Trotzdem schließen", so that the program ends, and returned.
+std::optional<testkit::SeenMessageDialog> closeOverAnyQuestion(const testkit::PageDriver& page);
 
 // The page is the time tracker, shown.
 inline constexpr std::string_view trackerShown =
