@@ -23,6 +23,7 @@ let lastWrite = 0;
 let held = null;
 // Set by the interface: called whenever `storeProblem` changes.
 let onStoreProblem = (problem) => {};
+
 async function load() {
   try {
     const text = localStorage.getItem(KEY);
@@ -68,6 +69,7 @@ function save(now) {
 // returns the store's error, else null, and a refusal is left to the caller to tell.
 function saveOrRefuse() {
   clearTimeout(saveTimer);
+  saveTimer = null;
   return write({ reportRefusal: false });
 }
 
