@@ -1,17 +1,20 @@
 // Page benchmark: loads the ten-year document into the built page (in Chromium) and prints the
 // median times from a user's action to its frame painted: page switches, the entries page's periods
-// and a jump down its long list, one second-timer tick while a timer runs, and making the CSV file
-// and the timesheet of the busiest month.
+// and a jump down its long list, one second-timer tick while a timer runs, a key typed into the
+// timer's note and the saves of the whole document it leads to, and making the CSV file and the
+// timesheet of the busiest month.
 // Figures only; nothing here passes or fails on time.
-// Run after a build: node shell/dist/bench/page-bench.mjs
+// Run after a build: node shell/dist/bench/page-bench.mjs [another built index.html]
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchBrowser } from '../tests/harness.mjs';
 import { tenYearDoc } from './ten-years.mjs';
 
-const PAGE = pathToFileURL(path.resolve(import.meta.dirname, '../../../build/dist/kelbo-time-tracker/index.html')).href;
+const PAGE = pathToFileURL(path.resolve(process.argv[2] || path.join(import.meta.dirname, '../../../build/dist/kelbo-time-tracker/index.html'))).href;
 const KEY = 'kelbo-time-tracker';
 const SAMPLES = 31;
+// Typed over the running timer's note: characters beyond Latin-1 in the document.
+const WIDE_NOTE = 'Rechnung 50 € – bezahlt';
 // The page's "now" at the start of the run: a Thursday afternoon, so the figures do not depend on
 // the day the benchmark runs. Its clock then runs on in real time.
 const NOW = new Date('2026-03-05T16:00:00+01:00').getTime();
@@ -38,8 +41,9 @@ try {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
-  // Before the page's script runs: store the document, move the page's Date to NOW, and keep the
-  // interval callbacks, so that the second timer's callback can be called directly.
+  // Before the page's script runs: store the document, move the page's Date to NOW, keep the
+  // interval callbacks, so that the second timer's callback can be called directly, and note when
+  // the timer of save() (250 ms) fires, for the time from there to the frame painted.
   await page.addInitScript(
     ([key, value, now]) => {
       localStorage.setItem(key, value);
@@ -61,29 +65,52 @@ try {
         window.benchIntervals[ms] = fn;
         return setInterval(fn, ms, ...args);
       };
+      const setTimeout = window.setTimeout;
+      window.setTimeout = (fn, ms, ...args) =>
+        ms !== 250
+          ? setTimeout(fn, ms, ...args)
+          : setTimeout(() => {
+              window.benchSaveFired = performance.now();
+              fn(...args);
+            }, ms);
     },
     [KEY, text, NOW],
   );
   await page.goto(PAGE);
   await page.waitForSelector('#main .page #clock.run');
 
-  const figures = await page.evaluate(async ([samples, monthsBack]) => {
+  const figures = await page.evaluate(async ([samples, monthsBack, wideNote]) => {
     // One sample: the action starts a frame (from an animation-frame callback) and ends when that
     // frame's work is done: the script, then style, layout and paint, after which a message posted
     // from the action's frame is delivered.
+    const painted = (t0, resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve(performance.now() - t0);
+      channel.port2.postMessage(0);
+    };
     const once = (action) =>
       new Promise((resolve) =>
         requestAnimationFrame(() => {
           const t0 = performance.now();
           action();
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => resolve(performance.now() - t0);
-          channel.port2.postMessage(0);
+          painted(t0, resolve);
         }),
       );
-    const measure = async (action, n = samples) => {
+    // A sample of the write save() leaves to its timer: from the timer firing after the action to the
+    // next frame painted.
+    const delayed = (action) =>
+      new Promise((resolve) => {
+        window.benchSaveFired = null;
+        action();
+        const wait = () => requestAnimationFrame(() => (window.benchSaveFired === null ? wait() : painted(window.benchSaveFired, resolve)));
+        wait();
+      });
+    // A sample after half a second at rest: a user saves now and then, and in Chromium writes of the
+    // whole document that follow each other closely take about twice as long.
+    const rested = (action) => new Promise((resolve) => setTimeout(resolve, 500)).then(() => once(action));
+    const measure = async (action, n = samples, sample = once) => {
       const times = [];
-      for (let i = 0; i < n + 3; i++) times.push(await once(action));
+      for (let i = 0; i < n + 3; i++) times.push(await sample(action));
       times.splice(0, 3); // warm-up
       times.sort((a, b) => a - b);
       return times[n >> 1];
@@ -110,6 +137,33 @@ try {
     show('timer');
     const timer = { shown: shown(), switch: await measure(() => show('timer')), render: await measure(window.benchIntervals[60000]) };
     const tick = await measure(window.benchIntervals[1000]);
+    // A key typed into the running timer's note keeps the note and has save() write the whole
+    // document 250 ms on; a page hide writes it at once (save(true)). First with the document as
+    // generated, all Latin-1, then with characters beyond Latin-1 in the note.
+    const note = document.querySelector('#tNote');
+    note.focus();
+    const type = (text) => document.execCommand('insertText', false, text);
+    const key = () => type('x');
+    const saving = [];
+    for (const text of ['', wideNote]) {
+      if (text) {
+        note.select();
+        type(text);
+      }
+      saving.push({
+        key: await measure(key),
+        delayed: await measure(key, samples, delayed),
+        save: await measure(
+          () => {
+            key();
+            dispatchEvent(new Event('pagehide'));
+          },
+          samples,
+          rested,
+        ),
+      });
+    }
+    note.blur();
     // The report keeps its month over page switches: stepped back once to the busiest month.
     show('auswertung');
     for (let i = 0; i < monthsBack; i++) document.querySelector('#mPrev').click();
@@ -119,8 +173,8 @@ try {
     report.csv = await measure(() => document.querySelector('#csv').click(), 5);
     report.sheet = await measure(() => document.querySelector('#sheetAll').click());
     report.sheetRows = document.querySelectorAll('#sheet tr').length;
-    return { timer, projects, entries, tick, report };
-  }, [SAMPLES, busiest.back]);
+    return { timer, projects, entries, tick, saving, report };
+  }, [SAMPLES, busiest.back, WIDE_NOTE]);
 
   const ms = (v) => v.toFixed(3).padStart(8) + ' ms';
   console.log(`Ten-year document: ${doc.entries.length} entries, ${doc.projects.length} projects ` +
@@ -135,6 +189,12 @@ try {
   }
   console.log(`  entries page "alle", jump far down the list  ${ms(figures.entries.scroll)}`);
   console.log(`  second tick while a timer runs               ${ms(figures.tick)}`);
+  for (const [i, figure] of figures.saving.entries()) {
+    console.log(i ? `  with "${WIDE_NOTE}" in the note:` : '  saving, the document as generated (all Latin-1):');
+    console.log(`    keystroke in the timer's note              ${ms(figure.key)}`);
+    console.log(`    its write 250 ms on, timer to frame        ${ms(figure.delayed)}`);
+    console.log(`    save of the whole document (key, at once)  ${ms(figure.save)}`);
+  }
   const { report } = figures;
   console.log(`Busiest month, ${report.month}: ${busiest.count} entries on ${report.rows} projects`);
   console.log(`  report page, page switch                     ${ms(report.switch)}`);
