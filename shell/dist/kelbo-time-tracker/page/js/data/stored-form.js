@@ -9,10 +9,18 @@
 // Items of a long list written as one part.
 const PART_ITEMS = 256;
 const BEYOND_LATIN1 = /[^\u0000-\u00ff]/g;
+// Whether the document last written held characters beyond Latin-1. Such characters seldom go again,
+// so the next document is then written in parts at once; else it is first written in one piece,
+// which is quicker where it turns out all Latin-1.
+let beyondLatin1Seen = false;
 
 // The same text as JSON.stringify(doc) of the plain-data object `doc`, or that text with the
 // characters beyond Latin-1 escaped.
 function storedForm(doc) {
+  if (!beyondLatin1Seen) {
+    const text = JSON.stringify(doc);
+    if (text.search(BEYOND_LATIN1) === -1) return text;
+  }
   const pieces = ['{'];
   let separator = '';
   for (const key of Object.keys(doc)) {
@@ -44,6 +52,7 @@ function leanestJoin(pieces) {
     beyond += found ? found.length : 0;
     return found ? found.length : 0;
   });
+  beyondLatin1Seen = beyond > 0;
   // An escape is six characters in place of one.
   if (beyond === 0 || 5 * beyond >= length) return pieces.join('');
   return pieces.map((piece, i) => (counts[i] ? inLatin1(escapedBeyondLatin1(piece)) : piece)).join('');
