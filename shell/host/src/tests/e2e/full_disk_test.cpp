@@ -3,13 +3,10 @@
 // the program does not close over a change that did not.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "core/data_folder.h"
 #include "kelbo/build_settings.h"
@@ -146,11 +143,9 @@ TEST(FullDisk, ASignalRightAfterAChangeThatMissedTheDiskEndsWithAFailureThatSays
       "Session.DISABLED_ChangeOnAFullDiskAndWaitForASignal",
       {{"XDG_DATA_HOME", disk.path().string()}, {"KELBO_TEST_DISK", disk.path().string()}});
   ASSERT_TRUE(session.child().running());
-  std::this_thread::sleep_for(1500ms);
-  const auto signalled = Clock::now();
-  kill(session.child().pid(), SIGTERM);
-  const ProcessEnd end = session.child().wait();
-  EXPECT_LT(Clock::now() - signalled, 10s);
+  std::chrono::milliseconds took{};
+  const ProcessEnd end = session.endBySigterm(1500ms, &took);
+  EXPECT_LT(took, 10s);
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_NE(end.errorOutput.find("nicht gespeichert"), std::string::npos) << end.errorOutput;
   EXPECT_NE(end.errorOutput.find("ist voll"), std::string::npos) << end.errorOutput;

@@ -223,10 +223,15 @@ TEST_F(MainWindow, PrintingOpensThePrintDialog) {
   EXPECT_EQ(**dialog, "GtkPrintUnixDialog");
 }
 
-TEST_F(MainWindow, ClosingEndsTheWindowEvenWhenThePageHangs) {
+// A page that hangs may hold changes it never stored: the close box asks, and the window ends, its
+// page with it, once told to.
+TEST_F(MainWindow, ClosingAPageThatHangsAsksAndEndsTheWindowWhenTold) {
   page.run("setTimeout(() => { for (;;) {} }, 100)");
   runEventLoopFor(400ms);
   page.close();
+  ASSERT_TRUE(awaitCloseQuestion());
+  EXPECT_TRUE(page.isOpen());
+  EXPECT_TRUE(testkit::pressInShownMessageDialog("Trotzdem schließen"));
   EXPECT_TRUE(runEventLoopUntil([&] { return !page.isOpen(); }, 5s));
 }
 

@@ -2,8 +2,6 @@
 // over later messages until a write goes through, and a backup the store cannot hold is not loaded.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -107,9 +105,7 @@ TEST(RefusedStore, ACloseOverARefusedChangeAsksWhyAndClosesOnlyWhenTold) {
           // The page writes a setting a moment after the click.
           testkit::runEventLoopFor(1s);
           page.close();
-          std::optional<testkit::SeenMessageDialog> question;
-          testkit::runEventLoopUntil(
-              [&] { return (question = testkit::shownMessageDialog()).has_value(); }, 15s);
+          const auto question = awaitCloseQuestion();
           if (!question) {
             ADD_FAILURE() << "no question after the close box";
             return std::nullopt;
@@ -119,7 +115,6 @@ TEST(RefusedStore, ACloseOverARefusedChangeAsksWhyAndClosesOnlyWhenTold) {
               << question->text;
           EXPECT_NE(question->text.find(c.reason), std::string::npos) << question->text;
           EXPECT_NE(question->text.find("„Sichern“"), std::string::npos) << question->text;
-          testkit::runEventLoopFor(500ms);
           testkit::clickAt(testkit::dialogButtonCentre("Trotzdem schließen"));
           return std::nullopt;
         });
@@ -150,8 +145,9 @@ TEST(Session, DISABLED_ChangeWhatTheStoreRefusesAndWaitForASignal) {
 TEST(RefusedStore, ASignalOverARefusedChangeEndsWithAFailureThatSaysWhy) {
   ReadySession session("Session.DISABLED_ChangeWhatTheStoreRefusesAndWaitForASignal", {});
   ASSERT_TRUE(session.child().running());
-  kill(session.child().pid(), SIGTERM);
-  const ProcessEnd end = session.child().wait();
+  std::chrono::milliseconds took{};
+  const ProcessEnd end = session.endBySigterm(0ms, &took);
+  EXPECT_LT(took, 10s);
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_NE(end.errorOutput.find("nicht gespeichert"), std::string::npos) << end.errorOutput;
   EXPECT_NE(end.errorOutput.find("aufgebraucht"), std::string::npos) << end.errorOutput;

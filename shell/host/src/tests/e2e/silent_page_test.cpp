@@ -2,13 +2,10 @@
 // asks whether to wait on, and a signal ends the program with a failure that says so.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/data_folder.h"
@@ -43,11 +40,10 @@ TEST(SilentPage, TheCloseBoxAsksAndClosesOnlyOnceThePageHasStoredOrWhenTold) {
     std::string button;
     int busySeconds;
     int status;
-    std::string stored;
   } cases[] = {
       // The page answers once it is done, and its note is on the disk then.
-      {"Weiter warten", 6, 0, std::string(note)},
-      {"Trotzdem schließen", 30, 1, ""},
+      {"Weiter warten", 6, 0},
+      {"Trotzdem schließen", 30, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
@@ -61,9 +57,7 @@ TEST(SilentPage, TheCloseBoxAsksAndClosesOnlyOnceThePageHasStoredOrWhenTold) {
           changeTheNoteAndHang(page, c.busySeconds);
           const auto closed = Clock::now();
           page.close();
-          std::optional<testkit::SeenMessageDialog> question;
-          testkit::runEventLoopUntil(
-              [&] { return (question = testkit::shownMessageDialog()).has_value(); }, 15s);
+          const auto question = awaitCloseQuestion();
           if (!question) {
             ADD_FAILURE() << "no question after the close box";
             return std::nullopt;
@@ -76,15 +70,13 @@ TEST(SilentPage, TheCloseBoxAsksAndClosesOnlyOnceThePageHasStoredOrWhenTold) {
               << question->text;
           EXPECT_EQ(question->buttons,
                     (std::vector<std::string>{"Trotzdem schließen", "Weiter warten"}));
-          // Shown for a moment, so that it is painted where the click lands.
-          testkit::runEventLoopFor(500ms);
           if (c.status == 0) testkit::keepScreen("silent-page-question");
           testkit::clickAt(testkit::dialogButtonCentre(c.button));
           return std::nullopt;
         });
     EXPECT_EQ(shell.app().run(), c.status);
     if (c.status == 0) {
-      EXPECT_EQ(storedNote(dataDirectory), c.stored);
+      EXPECT_EQ(storedNote(dataDirectory), note);
     }
   }
 }
@@ -111,11 +103,9 @@ TEST(SilentPage, ASignalEndsWithAFailureThatSaysThePageDidNotAnswer) {
   ReadySession session("Session.DISABLED_ChangeTheNoteHangAndWaitForASignal",
                        {{"XDG_DATA_HOME", home.path().string()}});
   ASSERT_TRUE(session.child().running());
-  std::this_thread::sleep_for(500ms);
-  const auto signalled = Clock::now();
-  kill(session.child().pid(), SIGTERM);
-  const ProcessEnd end = session.child().wait();
-  EXPECT_LT(Clock::now() - signalled, 10s);
+  std::chrono::milliseconds took{};
+  const ProcessEnd end = session.endBySigterm(500ms, &took);
+  EXPECT_LT(took, 10s);
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_NE(end.errorOutput.find("nicht gespeichert"), std::string::npos) << end.errorOutput;
   EXPECT_NE(end.errorOutput.find("nicht geantwortet"), std::string::npos) << end.errorOutput;

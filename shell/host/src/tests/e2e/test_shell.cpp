@@ -86,6 +86,14 @@ std::string storedNote(const std::string& dataDirectory) {
   return nlohmann::json::parse(*text)["running"]["note"].get<std::string>();
 }
 
+std::optional<testkit::SeenMessageDialog> awaitCloseQuestion() {
+  std::optional<testkit::SeenMessageDialog> seen;
+  testkit::runEventLoopUntil([&seen] { return (seen = testkit::shownMessageDialog()).has_value(); },
+                             std::chrono::seconds(15));
+  testkit::runEventLoopFor(std::chrono::milliseconds(500));
+  return seen;
+}
+
 std::optional<testkit::SeenMessageDialog> closeOverAnyQuestion(const testkit::PageDriver& page) {
   page.close();
   std::optional<testkit::SeenMessageDialog> question;

@@ -78,6 +78,10 @@ void typeNote(const testkit::PageDriver& page, const std::string& note);
 // reads it; read once the program has ended.
 std::string storedNote(const std::string& dataDirectory);
 
+// The question the close box asked, once it is on screen and painted where a click lands; nothing
+// when none comes within 15 s.
+std::optional<testkit::SeenMessageDialog> awaitCloseQuestion();
+
 // Closes the window with its close box. A question about changes not stored keeps the window open:
 // it is answered with "Trotzdem schließen", so that the program ends, and returned.
 std::optional<testkit::SeenMessageDialog> closeOverAnyQuestion(const testkit::PageDriver& page);

@@ -19,15 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::optional<testkit::SeenMessageDialog> awaitQuestion() {
-  std::optional<testkit::SeenMessageDialog> seen;
-  testkit::runEventLoopUntil([&seen] { return (seen = testkit::shownMessageDialog()).has_value(); },
-                             15s);
-  // Shown for a moment, so that it is painted where a click lands.
-  testkit::runEventLoopFor(500ms);
-  return seen;
-}
-
 TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOnTheDisk) {
   const SmallDisk disk;
   if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
@@ -44,7 +35,7 @@ TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOn
                     page.click("#tBtn");
                     testkit::runEventLoopFor(1500ms);
                     page.close();
-                    const auto question = awaitQuestion();
+                    const auto question = awaitCloseQuestion();
                     if (!question) {
                       ADD_FAILURE() << "no question after the close box";
                       return std::nullopt;
@@ -66,7 +57,7 @@ TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOn
                     EXPECT_EQ(page.run("return document.querySelector('#tProj').disabled"), true);
 
                     page.close();
-                    if (!awaitQuestion()) {
+                    if (!awaitCloseQuestion()) {
                       ADD_FAILURE() << "no question after the second close";
                       return std::nullopt;
                     }

@@ -1,5 +1,7 @@
 #include "ready_session.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +30,17 @@ ReadySession::ReadySession(const std::string& testName, const EnvironmentChanges
   while (!std::filesystem::exists(ready_.path() / "ready") && child_.running() &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(5ms);
+}
+
+ProcessEnd ReadySession::endBySigterm(std::chrono::milliseconds settle,
+                                      std::chrono::milliseconds* took) {
+  std::this_thread::sleep_for(settle);
+  const auto signalled = std::chrono::steady_clock::now();
+  kill(child_.pid(), SIGTERM);
+  ProcessEnd end = child_.wait();
+  *took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                signalled);
+  return end;
 }
 
 }  // namespace kelbo

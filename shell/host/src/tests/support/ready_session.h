@@ -2,6 +2,7 @@
 // and goes on once the session has reached its point (say, a change made, waiting for a signal).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,9 @@ class ReadySession {
   // be ready (or to end).
   ReadySession(const std::string& testName, const EnvironmentChanges& changes);
   ChildProcess& child() { return child_; }
+  // Sends SIGTERM after `settle` and waits for the session to end; `took` is how long it took from
+  // the signal.
+  ProcessEnd endBySigterm(std::chrono::milliseconds settle, std::chrono::milliseconds* took);
 
  private:
   TempFolder ready_;
