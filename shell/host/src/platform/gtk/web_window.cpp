@@ -135,6 +135,10 @@ void WebWindow::close(CloseCause cause) {
     if (cause == CloseCause::signal) {
       closing_ = cause;
       if (pageSilent_) closeOverSilentPage();
+    } else if (pageSilent_) {
+      // Waiting on for a silent page: the close box asks again at once.
+      if (pageAnswerTimeout_) g_source_remove(std::exchange(pageAnswerTimeout_, 0));
+      onPageSilent();
     }
     return;
   }

@@ -72,6 +72,15 @@ TEST(SilentPage, TheCloseBoxAsksAndClosesOnlyOnceThePageHasStoredOrWhenTold) {
                     (std::vector<std::string>{"Trotzdem schließen", "Weiter warten"}));
           if (c.status == 0) testkit::keepScreen("silent-page-question");
           testkit::clickAt(testkit::dialogButtonCentre(c.button));
+          if (c.status == 0) {
+            // While it waits on, the close box asks again at once.
+            const auto waiting = Clock::now();
+            page.close();
+            const auto again = awaitCloseQuestion();
+            EXPECT_TRUE(again) << "no question after the close box while waiting on";
+            EXPECT_LT(Clock::now() - waiting, 1500ms);
+            if (again) testkit::clickAt(testkit::dialogButtonCentre(c.button));
+          }
           return std::nullopt;
         });
     EXPECT_EQ(shell.app().run(), c.status);
