@@ -146,15 +146,15 @@ void WebWindow::close(CloseCause cause) {
   dropQuestion();
   closing_ = cause;
   pageSilent_ = false;
-  const unsigned check = ++closeCheck_;
   awaitPageAnswer(pageAnswerMs);
+  // One check at a time: the next starts only after this one is done.
   checkLastDocumentStored(
       webView_, storedDocumentCheck_,
-      [this, alive = alive_, check] {
-        if (*alive && check == closeCheck_) onPageAnswered();
+      [this, alive = alive_] {
+        if (*alive) onPageAnswered();
       },
-      [this, alive = alive_, check](const LastDocument& last) {
-        if (*alive && check == closeCheck_) onLastDocumentChecked(last);
+      [this, alive = alive_](const LastDocument& last) {
+        if (*alive) onLastDocumentChecked(last);
       });
 }
 

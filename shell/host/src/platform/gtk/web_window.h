@@ -84,8 +84,6 @@ class WebWindow {
   std::function<void(bool lastDocumentStored)> onClosed_;
   // Set while the last document is checked; a later signal makes the cause a signal.
   std::optional<CloseCause> closing_;
-  // Numbers the checks, so that a late answer to an earlier one is not taken for the current one.
-  unsigned closeCheck_ = 0;
   // Runs while the page has not said what it holds.
   guint pageAnswerTimeout_ = 0;
   bool pageSilent_ = false;
