@@ -18,6 +18,9 @@ set(KELBO_DOWNLOAD_EVENT "kelbo-shell:download")
 # stored, so that the shell can look for that on the disk.
 set(KELBO_SAVE_NOW_EVENT "kelbo-shell:save-now")
 set(KELBO_HELD_DOCUMENT_EVENT "kelbo-shell:held-document")
+# Once the page has answered, it takes no further change until the window has gone, or until the shell
+# dispatches KELBO_CLOSE_CALLED_OFF_EVENT because the user kept the window open.
+set(KELBO_CLOSE_CALLED_OFF_EVENT "kelbo-shell:close-called-off")
 # WebKit commits local storage writes to its database in transactions of about half a second. The
 # page asks whether a write reached the disk that long after it; the shell reads the database for it
 # at most KELBO_STORE_PATIENCE_MS, when asked and before a window closes.
