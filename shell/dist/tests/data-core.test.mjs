@@ -329,108 +329,167 @@ describe('saving', () => {
     assert.deepEqual([page.writes().settings.person, page.writes().settings.firma], ['a', 'b']);
     assert.deepEqual(page.storeProblems(), ['write', null]);
     page.storage.failWrites = true;
-    page.run('save(true)');
+    page.run("S.settings.firma = 'c'; save(true)");
     assert.deepEqual(page.storeProblems(), ['write', null, 'write']);
   });
 
-  // In the program, only the program's answer about the disk counts: one question at a time, always
-  // about the latest write, and the next one as soon as the previous answer is in.
+  // In the program, only the program's answer about the disk counts: one question at a time, about
+  // the latest write, the next one as soon as the previous answer is in, and each answer applies to
+  // the write it was about.
   describe('where the program can look at the disk', () => {
     const COMMIT = Number(buildSetting('KELBO_STORE_COMMIT_MS'));
-    const inProgram = async (invoke, more = {}) => {
-      const page = core({ globals: { __SHELL_INTERNALS__: { invoke }, crypto, TextEncoder, ...more } });
+    const RETRY = 3000;
+    const digest = async (text) => Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text))).toString('hex');
+    // The program names a document by its text without the spaces around it.
+    const documentDigest = (text) => digest(text.trim());
+    // A program that keeps the questions for the test to answer.
+    const inProgram = async (more = {}) => {
+      const asked = [];
+      const invoke = (command, args) => new Promise((resolve) => asked.push({ command, args, resolve }));
+      const page = core({ globals: { __SHELL_INTERNALS__: { invoke }, crypto, ...more } });
       await page.run('load()');
+      page.asked = asked;
+      page.texts = [];
+      const setItem = page.storage.setItem;
+      page.storage.setItem = function (key, value) {
+        if (key === KEY) page.texts.push(value);
+        return setItem.call(this, key, value);
+      };
       return page;
     };
     // Hashing runs off the page's thread: answers and questions settle in real time.
     const settled = () => new Promise((resolve) => setTimeout(resolve, 50));
     const write = (page, person) => page.run(`S.settings.person = '${person}'; save(true)`);
+    const answer = async (page, n, stored) => {
+      page.asked[n].resolve({ stored });
+      await settled();
+    };
+    const afterCommit = async (page) => {
+      page.clock.advance(COMMIT);
+      await settled();
+    };
 
     test('a missing answer on the disk warns even with a later write waiting; only the latest found there ends it', async () => {
-      const asked = [];
-      const page = await inProgram((command, args) => new Promise((resolve) => asked.push({ command, args, resolve })));
-      const answer = async (n, stored) => {
-        asked[n].resolve({ stored });
-        await settled();
-      };
-      const digestOfStored = async () => Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(page.storage.items.get(KEY)))).toString('hex');
-
+      const page = await inProgram();
       write(page, 'a');
       page.clock.advance(COMMIT - 1);
       await settled();
-      assert.equal(asked.length, 0, 'asked before the engine commits');
+      assert.equal(page.asked.length, 0, 'asked before the engine commits');
       page.clock.advance(1);
       await settled();
-      assert.deepEqual([asked[0].command, { ...asked[0].args }], ['check_stored_item', { key: KEY, sha256: await digestOfStored() }]);
+      const stored = page.storage.items.get(KEY);
+      assert.deepEqual([page.asked[0].command, { ...page.asked[0].args }], ['check_stored_item', { key: KEY, sha256: await documentDigest(stored) }]);
 
       // Later writes wait for the answer, however long it takes.
       write(page, 'b');
       write(page, 'c');
-      const latest = await digestOfStored();
+      const latest = await documentDigest(page.storage.items.get(KEY));
       page.clock.advance(20 * COMMIT);
       await settled();
-      assert.equal(asked.length, 1);
-      await answer(0, false);
+      assert.equal(page.asked.length, 1);
+      await answer(page, 0, false);
       assert.deepEqual(page.storeProblems(), ['write']);
       // The latest write is asked about at once.
-      assert.equal(asked.length, 2);
-      assert.equal(asked[1].args.sha256, latest);
+      assert.equal(page.asked.length, 2);
+      assert.equal(page.asked[1].args.sha256, latest);
 
       // Found on the disk, but a later write is already waiting: that one decides.
       write(page, 'd');
-      await answer(1, true);
+      await answer(page, 1, true);
       assert.deepEqual(page.storeProblems(), ['write']);
-      assert.equal(asked.length, 3);
-      await answer(2, true);
+      assert.equal(page.asked.length, 3);
+      await answer(page, 2, true);
       assert.deepEqual(page.storeProblems(), ['write', null]);
       // Nothing waits: no further question.
       page.clock.advance(20 * COMMIT);
       await settled();
-      assert.equal(asked.length, 3);
+      assert.equal(page.asked.length, 3);
     });
 
-    test('a write missing on the disk is written again on its own, in another form of the same document, until it is found', async () => {
-      const asked = [];
-      const page = await inProgram((command, args) => new Promise((resolve) => asked.push({ args, resolve })));
-      const texts = [];
-      const setItem = page.storage.setItem;
-      page.storage.setItem = function (key, value) {
-        if (key === KEY) texts.push(value);
-        return setItem.call(this, key, value);
-      };
+    test('writes close together: each answer applies to its own write, and a close over one found on the disk writes nothing', async () => {
+      const cases = [
+        // The second write comes before the first is asked about: only the second is asked.
+        { name: 'both before the question', between: async () => {}, questions: 1 },
+        // The second comes while the first is asked about: the first answer is about the first.
+        { name: 'the second while the first is asked', between: afterCommit, questions: 2 },
+      ];
+      for (const c of cases) {
+        const page = await inProgram();
+        write(page, 'a');
+        await c.between(page);
+        write(page, 'b');
+        await afterCommit(page);
+        for (let n = 0; n < c.questions; n++) await answer(page, n, true);
+        assert.equal(page.asked.length, c.questions, c.name);
+        assert.deepEqual(page.storeProblems(), [], c.name);
+
+        const written = page.texts.length;
+        const held = await page.run('heldForClose()');
+        assert.equal(page.texts.length, written, `${c.name}: written again at the close`);
+        const stored = page.storage.items.get(KEY);
+        assert.equal(JSON.parse(stored).settings.person, 'b', c.name);
+        assert.deepEqual({ ...held }, { sha256: await documentDigest(stored), length: stored.length, refused: null }, c.name);
+        // Nor is it written again later, nor asked about.
+        page.clock.advance(60000);
+        await settled();
+        assert.equal(page.texts.length, written, c.name);
+        assert.equal(page.asked.length, c.questions, c.name);
+      }
+    });
+
+    test('a write missing on the disk is written again on its own, in another text of the same length, until it is found', async () => {
+      const page = await inProgram();
       write(page, 'a');
       for (let round = 0; round < 3; round++) {
-        page.clock.advance(COMMIT);
-        await settled();
-        asked.at(-1).resolve({ stored: false });
-        await settled();
-        page.clock.advance(1999);
-        assert.equal(texts.length, round + 1, 'written again before 2 s');
+        await afterCommit(page);
+        await answer(page, page.asked.length - 1, false);
+        page.clock.advance(RETRY - 1);
+        assert.equal(page.texts.length, round + 1, 'written again too early');
         page.clock.advance(1);
-        assert.equal(texts.length, round + 2);
+        assert.equal(page.texts.length, round + 2);
       }
-      // Every text differs from the one before, so that the engine does not skip it, and all are the
-      // same document.
+      // Every text differs from the one before, so that the engine does not skip it; all are the same
+      // document, of the same length, and known to the program by one name.
+      const texts = page.texts;
       assert.ok(texts.every((text, n) => n === 0 || text !== texts[n - 1]));
-      assert.ok(texts.every((text) => JSON.parse(text).settings.person === 'a'));
-      page.clock.advance(COMMIT);
-      await settled();
-      assert.equal(asked.at(-1).args.sha256, Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(texts.at(-1)))).toString('hex'));
-      asked.at(-1).resolve({ stored: true });
-      await settled();
+      assert.ok(texts.every((text) => text.length === texts[0].length && JSON.parse(text).settings.person === 'a'));
+      await afterCommit(page);
+      assert.ok(page.asked.every((question) => question.args.sha256 === page.asked[0].args.sha256));
+      assert.equal(page.asked[0].args.sha256, await documentDigest(texts[0]));
+      await answer(page, page.asked.length - 1, true);
       assert.deepEqual(page.storeProblems(), ['write', null]);
       page.clock.advance(60000);
       assert.equal(texts.length, 4, 'written again although found on the disk');
     });
 
+    test('the document that fills the store to its last character is still written again', async () => {
+      const page = await inProgram();
+      write(page, 'a');
+      // From now on the store takes nothing longer than what it holds.
+      const room = page.storage.items.get(KEY).length;
+      const setItem = page.storage.setItem;
+      page.storage.setItem = function (key, value) {
+        if (String(value).length > room) throw new Error('QuotaExceededError');
+        return setItem.call(this, key, value);
+      };
+      write(page, 'b');
+      await afterCommit(page);
+      await answer(page, 0, false);
+      page.clock.advance(RETRY);
+      await afterCommit(page);
+      assert.equal(page.asked.length, 2, 'the retry was refused');
+      assert.deepEqual(JSON.parse(page.storage.items.get(KEY)).settings.person, 'b');
+      await answer(page, 1, true);
+      assert.deepEqual(page.storeProblems(), ['write', null]);
+    });
+
     test('before the window closes: what the page holds, and why local storage did not take it', async () => {
-      const digest = async (text) => Buffer.from(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text))).toString('hex');
-      const page = await inProgram(() => new Promise(() => {}));
+      const page = await inProgram();
       page.run("S.settings.person = 'a'; save()");
       const held = await page.run('heldForClose()');
       const stored = page.storage.items.get(KEY);
       assert.equal(JSON.parse(stored).settings.person, 'a', 'stored at once');
-      assert.deepEqual({ ...held }, { sha256: await digest(stored), length: stored.length, refused: null });
+      assert.deepEqual({ ...held }, { sha256: await documentDigest(stored), length: stored.length, refused: null });
 
       page.storage.failWrites = true;
       page.run("S.settings.person = 'b'; save()");
@@ -439,7 +498,7 @@ describe('saving', () => {
       assert.equal(refused.sha256, await digest(page.run('storedForm(S)')));
       assert.equal(page.storage.items.get(KEY), stored);
 
-      const unreadable = core({ storage: memoryStorage({ [KEY]: '{broken' }), globals: { __SHELL_INTERNALS__: { invoke: () => new Promise(() => {}) }, crypto, TextEncoder } });
+      const unreadable = core({ storage: memoryStorage({ [KEY]: '{broken' }), globals: { __SHELL_INTERNALS__: { invoke: () => new Promise(() => {}) }, crypto } });
       assert.equal(await unreadable.run('heldForClose()'), null, 'asked before the stored document is read');
       await unreadable.run('load()');
       unreadable.storage.failWrites = true;
@@ -448,20 +507,26 @@ describe('saving', () => {
       assert.equal(unreadable.storage.items.get(KEY), '{broken');
     });
 
+    test('the answer at a close describes one write, even when another follows while it is hashed', async () => {
+      const page = await inProgram();
+      const answered = page.run("S.settings.person = 'a'; heldForClose()");
+      const stored = page.storage.items.get(KEY);
+      page.storage.failWrites = true;
+      page.run("S.settings.person = 'longer'; save(true)");
+      assert.deepEqual({ ...(await answered) }, { sha256: await documentDigest(stored), length: stored.length, refused: null });
+    });
+
     test('a close after the disk missed the latest write writes it again, so that room made since brings it there', async () => {
-      const asked = [];
-      const page = await inProgram((command, args) => new Promise((resolve) => asked.push({ args, resolve })));
+      const page = await inProgram();
       write(page, 'a');
-      page.clock.advance(COMMIT);
-      await settled();
+      await afterCommit(page);
       const missed = page.storage.items.get(KEY);
-      asked[0].resolve({ stored: false });
-      await settled();
+      await answer(page, 0, false);
       const held = await page.run('heldForClose()');
       const again = page.storage.items.get(KEY);
       assert.notEqual(again, missed);
       assert.deepEqual(JSON.parse(again), JSON.parse(missed));
-      assert.equal(held.length, again.length);
+      assert.deepEqual({ ...held }, { sha256: await documentDigest(missed), length: again.length, refused: null });
     });
 
     test('no answer proves nothing: the warning stays', async () => {
@@ -473,13 +538,13 @@ describe('saving', () => {
         ['hashing fails', { invoke: async () => ({ stored: true }), crypto: { subtle: { digest: () => Promise.reject(new Error('no digest')) } } }],
       ];
       for (const [name, { invoke, ...more }] of noAnswers) {
-        const page = await inProgram(invoke, more);
+        const page = core({ globals: { __SHELL_INTERNALS__: { invoke }, crypto, ...more } });
+        await page.run('load()');
         page.storage.failWrites = true;
         write(page, 'a');
         page.storage.failWrites = false;
         write(page, 'b');
-        page.clock.advance(COMMIT);
-        await settled();
+        await afterCommit(page);
         assert.deepEqual(page.storeProblems(), ['write'], name);
       }
     });

@@ -2,6 +2,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useBrowser, openApp, close, stateDoc, storedDoc, KEY, t, project, entry, run } from './harness.mjs';
+import { buildSetting } from './build-settings.mjs';
 
 const shared = useBrowser();
 const marked = (page) => page.locator('#nav button.on').getAttribute('data-p');
@@ -311,6 +312,50 @@ describe('in the program, a disk that takes no more writes', () => {
     await page.fill('#tNote', 'wieder Platz');
     await page.clock.runFor(1000);
     assert.equal(await warned(page), false);
+    await close(app);
+  });
+});
+
+describe('in the program, a close that the page has answered', () => {
+  const events = {
+    saveNow: buildSetting('KELBO_SAVE_NOW_EVENT'),
+    held: buildSetting('KELBO_HELD_DOCUMENT_EVENT'),
+    calledOff: buildSetting('KELBO_CLOSE_CALLED_OFF_EVENT'),
+  };
+  // What the program does as its window closes: asks the page to store what it holds, and hears what.
+  const askToClose = (page) =>
+    page.evaluate(
+      ({ saveNow, held }) =>
+        new Promise((resolve) => {
+          document.addEventListener(held, (event) => resolve(JSON.parse(event.detail)), { once: true });
+          document.dispatchEvent(new CustomEvent(saveNow, { cancelable: true }));
+        }),
+      events,
+    );
+  const running = async (page) => (await storedDoc(page)).running !== null;
+
+  test('takes no change, by pointer or key, until the close is called off', async () => {
+    const app = await openApp(shared, { stored: stateDoc({ projects: [project('p1', 'Kunde', 'Web')] }), init: programStandIn });
+    const { page } = app;
+    await page.focus('#tNote');
+    const answer = await askToClose(page);
+    assert.match(answer.sha256, /^[0-9a-f]{64}$/);
+
+    const start = await page.locator('#tBtn').boundingBox();
+    await page.mouse.click(start.x + start.width / 2, start.y + start.height / 2);
+    await page.keyboard.press('Control+3');
+    await page.keyboard.type('Notiz');
+    await page.clock.runFor(1000);
+    assert.equal(await running(page), false);
+    assert.equal(await page.inputValue('#tNote'), '');
+    assert.equal(await marked(page), 'timer');
+
+    await page.evaluate((calledOff) => document.dispatchEvent(new CustomEvent(calledOff)), events.calledOff);
+    await page.keyboard.type('Notiz');
+    assert.equal(await page.inputValue('#tNote'), 'Notiz', 'the field has its focus back');
+    await page.mouse.click(start.x + start.width / 2, start.y + start.height / 2);
+    await page.clock.runFor(1000);
+    assert.equal(await running(page), true);
     await close(app);
   });
 });

@@ -54,6 +54,8 @@ export function loadPage(files, { at = '2026-03-05T10:00:00', storage = memorySt
       return nextTimer++;
     },
     clearTimeout: (id) => timers.delete(id),
+    TextEncoder,
+    TextDecoder,
     ...globals,
   };
   const context = vm.createContext(sandbox);

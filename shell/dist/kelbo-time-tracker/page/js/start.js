@@ -8,14 +8,18 @@ const STORE_WARNINGS = {
 onStoreProblem = (problem) => standWarning(problem === null ? null : STORE_WARNINGS[problem]);
 addEventListener('pagehide', () => save(true));
 // The program's window is closing: the page stores what it holds and tells the program what that is
-// (a cancelled event says an answer follows), so that the program can look for it on the disk.
+// (a cancelled event says an answer follows), so that the program can look for it on the disk, and
+// takes no change after that unless the close is called off.
 document.addEventListener('@@SAVE_NOW_EVENT@@', (event) => {
   event.preventDefault();
+  freezeForClose();
   heldForClose().then(
     (latest) => document.dispatchEvent(new CustomEvent('@@HELD_DOCUMENT_EVENT@@', { detail: JSON.stringify(latest) })),
     () => document.dispatchEvent(new CustomEvent('@@HELD_DOCUMENT_EVENT@@', { detail: '{}' })),
   );
 });
+document.addEventListener('@@CLOSE_CALLED_OFF_EVENT@@', thawAfterClose);
+addEventListener('keydown', holdKeysWhileClosing, true);
 setInterval(everySecond, 1000);
 setInterval(everyMinute, 60000);
 $('#barLive').onclick = () => go('timer');

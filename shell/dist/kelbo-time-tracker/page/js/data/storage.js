@@ -5,8 +5,10 @@ const KEY = '@@STORAGE_KEY@@';
 // later one goes beside it, under UNREADABLE_KEY + '.2', '.3' and so on.
 const UNREADABLE_KEY = KEY + '.unlesbar';
 const SAVE_DELAY = 250;
-// How long after the program found the latest write missing on the disk the page writes it again.
-const RETRY_DELAY = 2000;
+// How long after the program found the latest write missing on the disk the page writes it again: with
+// the program's wait for a write (four seconds), a write once room is made reaches the disk within ten
+// seconds, while a disk that stays full costs little.
+const RETRY_DELAY = 3000;
 
 let loaded = false;
 let setAside = null;
@@ -15,11 +17,11 @@ let retryTimer = null;
 // What keeps the document from the disk: null, 'write' (a write failed) or 'unreadable' (the
 // unreadable text could not be set aside and so stays where it is; nothing is written over it).
 let storeProblem = null;
-// Counts writes, so that an answer about an older write is not taken for the latest one.
-let lastWrite = 0;
 // The latest write: the document's text in its stored form (`form`), the exact text handed to
-// local storage (`text`), why local storage refused it ('room', 'unreadable' or null) and whether
-// the program found it on the disk (true, false, or null while nothing is known).
+// local storage (`text`), why local storage refused it ('room', 'unreadable' or null), whether the
+// program found it on the disk (true, false, or null while nothing is known) and, once asked for,
+// the SHA-256 of the form (`digest`, a promise) by which the program knows it. An answer about the
+// disk applies to the write it was asked about, and counts only while that is still the latest.
 let held = null;
 // Set by the interface: called whenever `storeProblem` changes.
 let onStoreProblem = (problem) => {};
@@ -87,15 +89,21 @@ function reportStoreProblem(problem) {
   onStoreProblem(problem);
 }
 
-// The exact text for the document in `form`: the one written last for the same document, so that
-// writing it again changes nothing. Local storage skips a value it already holds, though, so
-// writing `again` a text the disk has not been seen to hold takes its other, equal form (a space
-// after it), which does reach the disk. Local storage never holds no document in between, as
-// removing the old text first would leave it.
+// The exact text for the document in `form`, with one space after it or before it, which JSON.parse
+// passes over: the one written last for the same document, so that writing it again changes nothing.
+// Local storage skips a value it already holds, though, so writing `again` a document the disk has
+// not been seen to hold moves the space, which makes another text of the same length: it reaches the
+// disk, and fits where the document fills the store to its last character. Local storage never holds
+// no document in between, as removing the old text first would leave it.
 function textToStore(form, again) {
-  if (held === null || held.form !== form || held.refused !== null) return form;
+  if (held === null || held.form !== form || held.refused !== null) return form + ' ';
   if (!again || held.onDisk === true) return held.text;
-  return held.text === form ? form + ' ' : form;
+  return held.text.startsWith(' ') ? form + ' ' : ' ' + form;
+}
+
+function digestOf(write) {
+  if (write.digest === null) write.digest = sha256Hex(write.form);
+  return write.digest;
 }
 
 function write({ reportRefusal = true, again = false } = {}) {
@@ -103,18 +111,25 @@ function write({ reportRefusal = true, again = false } = {}) {
   clearTimeout(retryTimer);
   retryTimer = null;
   if (!loaded) return null;
-  const writing = ++lastWrite;
   // Until its copy is made, the unreadable text under KEY is its only copy and is not written over.
   let unreadableKept = setAside !== null;
   const form = storedForm(S);
-  const latest = (held = { form, text: textToStore(form, again), refused: null, onDisk: null });
+  const text = textToStore(form, again);
+  const previous = held;
+  // The text the store holds already: what is known of it stays, and a check of it still counts.
+  if (previous !== null && previous.refused === null && previous.text === text) {
+    if (previous.onDisk === false) writeAgainLater();
+    return null;
+  }
+  const sameDocument = previous !== null && previous.form === form;
+  const latest = (held = { form, text, refused: null, onDisk: null, digest: sameDocument ? previous.digest : null });
   try {
     if (setAside !== null) {
       localStorage.setItem(freeUnreadableKey(), setAside);
       setAside = null;
       unreadableKept = false;
     }
-    localStorage.setItem(KEY, latest.text);
+    localStorage.setItem(KEY, text);
   } catch (error) {
     latest.refused = unreadableKept ? 'unreadable' : 'room';
     if (reportRefusal) reportStoreProblem(unreadableKept ? 'unreadable' : 'write');
@@ -126,14 +141,18 @@ function write({ reportRefusal = true, again = false } = {}) {
   const shell = globalThis.__SHELL_INTERNALS__;
   if (!shell) reportStoreProblem(null);
   else
-    watchDisk(shell, KEY, writing, latest.text, (number, stored) => {
+    watchDisk(shell, KEY, () => digestOf(latest), (stored) => {
       if (stored === false) reportStoreProblem('write');
-      if (number !== lastWrite || stored === null) return;
+      if (latest !== held || stored === null) return;
       latest.onDisk = stored;
       if (stored) reportStoreProblem(null);
-      else retryTimer = setTimeout(() => write({ again: true }), RETRY_DELAY);
+      else writeAgainLater();
     });
   return null;
+}
+
+function writeAgainLater() {
+  retryTimer = setTimeout(() => write({ again: true }), RETRY_DELAY);
 }
 
 // Before the program's window closes: stores at once what the page holds and answers with that
@@ -143,5 +162,6 @@ async function heldForClose() {
   clearTimeout(saveTimer);
   write({ again: true });
   if (!loaded) return null;
-  return { sha256: await sha256Hex(held.text), length: held.text.length, refused: held.refused };
+  const latest = held;
+  return { sha256: await digestOf(latest), length: latest.text.length, refused: latest.refused };
 }
