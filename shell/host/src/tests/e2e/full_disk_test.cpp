@@ -21,21 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-bool warned(const testkit::PageDriver& page) {
-  return page.run("return " + std::string(storeWarningShown)) == true;
-}
-
-// Waits up to `limit` for `shown` to be the warning's state; returns how long it took.
-std::optional<Clock::duration> untilWarning(const testkit::PageDriver& page, bool shown,
-                                            Clock::duration limit) {
-  const auto start = Clock::now();
-  while (Clock::now() - start < limit) {
-    if (warned(page) == shown) return Clock::now() - start;
-    testkit::runEventLoopFor(100ms);
-  }
-  return std::nullopt;
-}
-
 TEST(FullDisk, EditingEveryTwoSecondsIsWarnedInTimeAndUntilAChangeIsStoredAgain) {
   const SmallDisk disk;
   if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
@@ -52,7 +37,7 @@ TEST(FullDisk, EditingEveryTwoSecondsIsWarnedInTimeAndUntilAChangeIsStoredAgain)
         for (int change = 1; change <= 8; ++change) {
           typeNote(page, "Notiz " + std::to_string(change));
           for (const auto next = Clock::now() + 2s; Clock::now() < next;) {
-            const bool shown = warned(page);
+            const bool shown = storeWarned(page);
             if (shown && !warnedAfter) warnedAfter = Clock::now() - firstMiss;
             if (!shown && warnedAfter) warningLeft = true;
             testkit::runEventLoopFor(100ms);
@@ -96,11 +81,11 @@ TEST(FullDisk, RoomMadeAgainBringsTheLastChangeThereWithoutAnotherOne) {
                       const auto page = openRunningTimer(app);
                       fillUp(disk.path());
                       typeNote(page, "auf vollem Datenträger");
-                      if (!untilWarning(page, true, 10s))
+                      if (!untilStoreWarning(page, true, 10s))
                         ADD_FAILURE() << "no warning on the full disk";
                       makeRoom(disk.path());
                       if (!c.closeAtOnce) {
-                        const auto gone = untilWarning(page, false, 15s);
+                        const auto gone = untilStoreWarning(page, false, 15s);
                         EXPECT_TRUE(gone) << "the warning stayed 15 s after room was made";
                         if (gone) {
                           EXPECT_LE(*gone, 10s);

@@ -27,15 +27,6 @@ constexpr std::string_view toastText =
     "return document.querySelector('#toast.on') ? "
     "document.querySelector('#toast').textContent : null";
 const nlohmann::json writeWarning = "Speichern fehlgeschlagen – bitte eine Sicherung erstellen.";
-// Ballast that leaves the document no room to change: the largest item the store still takes.
-constexpr std::string_view fillTheStore = R"js(
-  let low = 0, high = 6 * 1024 * 1024;
-  while (low < high) {
-    const size = Math.ceil((low + high) / 2);
-    try { localStorage.setItem('ballast', 'x'.repeat(size)); low = size; } catch { high = size - 1; }
-  }
-  localStorage.setItem('ballast', 'x'.repeat(low));
-)js";
 constexpr std::string_view roundingTo15 = "#sRound button[data-v='15']";
 
 testkit::PageDriver openSettings(TestShell& shell) {

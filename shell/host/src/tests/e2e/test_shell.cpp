@@ -1,5 +1,7 @@
 #include "test_shell.h"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -11,6 +13,7 @@
 #include "kelbo/build_settings.h"
 #include "local_storage_file.h"
 #include "platform/gtk/testing/event_loop.h"
+#include "platform/gtk/testing/real_input.h"
 
 namespace kelbo {
 
@@ -79,11 +82,49 @@ void typeNote(const testkit::PageDriver& page, const std::string& note) {
            nlohmann::json(note).dump() + "; note.dispatchEvent(new Event('input'));");
 }
 
-std::string storedNote(const std::string& dataDirectory) {
+void typeNoteWithKeys(const testkit::PageDriver& page, const std::string& note) {
+  page.click("#tNote");
+  testkit::pressKeys({"ctrl+a"});
+  testkit::typeText(note);
+}
+
+nlohmann::json storedDocument(const std::string& dataDirectory) {
   const auto text =
       storedTextIn(localStorageDatabase(dataDirectory), std::string(settings::storageKey));
-  if (!text) return "(no document)";
-  return nlohmann::json::parse(*text)["running"]["note"].get<std::string>();
+  return text ? nlohmann::json::parse(*text) : nlohmann::json();
+}
+
+std::string storedNote(const std::string& dataDirectory) {
+  const auto document = storedDocument(dataDirectory);
+  if (document.is_null()) return "(no document)";
+  if (document["running"].is_null()) return "(no running timer)";
+  return document["running"]["note"].get<std::string>();
+}
+
+void storeTenYearDocument(const std::filesystem::path& home, bool running) {
+  const std::filesystem::path database =
+      localStorageDatabase((home / settings::identifier).string());
+  std::filesystem::create_directories(database.parent_path());
+  const auto file = home / "ten-years.json";
+  writeTenYearDocument(file, running);
+  std::ifstream in(file);
+  writeLocalStorage(database,
+                    {{std::string(settings::storageKey), {std::istreambuf_iterator<char>(in), {}}}},
+                    false);
+}
+
+bool storeWarned(const testkit::PageDriver& page) {
+  return page.run("return " + std::string(storeWarningShown)) == true;
+}
+
+std::optional<std::chrono::steady_clock::duration> untilStoreWarning(
+    const testkit::PageDriver& page, bool shown, std::chrono::steady_clock::duration limit) {
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < limit) {
+    if (storeWarned(page) == shown) return std::chrono::steady_clock::now() - start;
+    testkit::runEventLoopFor(std::chrono::milliseconds(100));
+  }
+  return std::nullopt;
 }
 
 std::optional<testkit::SeenMessageDialog> awaitCloseQuestion() {

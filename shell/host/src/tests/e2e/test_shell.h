@@ -1,11 +1,13 @@
 // The shell as the program assembles it, for end-to-end tests in a real window.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_table.h"
@@ -74,9 +76,29 @@ InitScript oneProjectOnFirstStart(std::string_view view);
 testkit::PageDriver openRunningTimer(Application& app);
 // Changes the running timer's note as typing does; the page stores it a moment later.
 void typeNote(const testkit::PageDriver& page, const std::string& note);
+// Replaces the running timer's note with `note`, typed with the keyboard of the X display.
+void typeNoteWithKeys(const testkit::PageDriver& page, const std::string& note);
 // The note of the running timer in the document the program left in `dataDirectory`, as a restart
 // reads it; read once the program has ended.
 std::string storedNote(const std::string& dataDirectory);
+
+// The document the program left in `dataDirectory`, as a restart reads it; read once the program
+// has ended.
+nlohmann::json storedDocument(const std::string& dataDirectory);
+
+// Stores the ten-year document of the page benchmark (about 2.7 million characters, all of them
+// Latin-1) where the program keeps its data below `home`; `running` keeps its running timer.
+void storeTenYearDocument(const std::filesystem::path& home, bool running);
+
+// A page script that fills local storage up with ballast: the largest item the store still takes.
+inline constexpr std::string_view fillTheStore = R"js(
+  let low = 0, high = 6 * 1024 * 1024;
+  while (low < high) {
+    const size = Math.ceil((low + high) / 2);
+    try { localStorage.setItem('ballast', 'x'.repeat(size)); low = size; } catch { high = size - 1; }
+  }
+  localStorage.setItem('ballast', 'x'.repeat(low));
+)js";
 
 // The question the close box asked, once it is on screen and painted where a click lands; nothing
 // when none comes within 15 s.
@@ -96,5 +118,10 @@ inline constexpr std::string_view storeWarningShown =
     "document.querySelector('#toast').classList.contains('on') && "
     "document.querySelector('#toast').textContent === "
     "'Speichern fehlgeschlagen – bitte eine Sicherung erstellen.'";
+bool storeWarned(const testkit::PageDriver& page);
+// Waits up to `limit` for the warning to be `shown` or gone; returns how long it took, nothing when
+// it did not come to that.
+std::optional<std::chrono::steady_clock::duration> untilStoreWarning(
+    const testkit::PageDriver& page, bool shown, std::chrono::steady_clock::duration limit);
 
 }  // namespace kelbo

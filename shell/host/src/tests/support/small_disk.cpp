@@ -18,13 +18,13 @@ fs::path fillerIn(const fs::path& disk) { return disk / "filler"; }
 
 }  // namespace
 
-SmallDisk::SmallDisk() {
+SmallDisk::SmallDisk(const std::string& size) {
   const char* failed = nullptr;
   if (unshare(CLONE_NEWNS) != 0)
     failed = "unshare";
   else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
     failed = "private mounts";
-  else if (mount("tmpfs", path().c_str(), "tmpfs", 0, "size=2m") != 0)
+  else if (mount("tmpfs", path().c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0)
     failed = "mount tmpfs";
   if (failed)
     unavailable_ = std::string("a small disk of the test's own could not be mounted (") + failed +

@@ -13,7 +13,8 @@ namespace kelbo {
 
 class SmallDisk {
  public:
-  SmallDisk();
+  // `size` as tmpfs takes it ("2m").
+  explicit SmallDisk(const std::string& size = "2m");
   ~SmallDisk();
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;

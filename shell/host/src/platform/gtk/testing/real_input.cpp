@@ -1,5 +1,7 @@
 #include "platform/gtk/testing/real_input.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -43,6 +45,40 @@ void xdotool(std::vector<std::string> args) {
   runEventLoopFor(std::chrono::milliseconds(150));
 }
 
+// xdotool types a character that no key gives by binding it to a spare key for that one keystroke,
+// and the program may look the key up before it has seen the binding: the character goes missing.
+// So each character beyond ASCII in `text` first gets a key of its own, for as long as the display
+// runs.
+void giveKeysTo(std::string_view text) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  int low = 0;
+  int high = 0;
+  XDisplayKeycodes(display, &low, &high);
+  int perKey = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perKey);
+  bool bound = false;
+  for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
+    const gunichar character = g_utf8_get_char(at);
+    if (character < 0x80) continue;
+    // Latin-1 keysyms are the characters' codes; the others are Unicode keysyms.
+    KeySym symbol = character <= 0xff ? character : 0x01000000 | character;
+    if (XKeysymToKeycode(display, symbol)) continue;
+    for (int code = high; code >= low; --code) {
+      KeySym* given = map + static_cast<std::ptrdiff_t>(code - low) * perKey;
+      if (std::any_of(given, given + perKey, [](KeySym s) { return s != NoSymbol; })) continue;
+      KeySym bothLevels[] = {symbol, symbol};
+      XChangeKeyboardMapping(display, code, 2, bothLevels, 1);
+      given[0] = symbol;
+      bound = true;
+      break;
+    }
+  }
+  XFree(map);
+  if (!bound) return;
+  XSync(display, False);
+  runEventLoopFor(std::chrono::milliseconds(200));
+}
+
 GtkWidget* shownMenu() {
   GList* windows = gtk_window_list_toplevels();
   GtkWidget* menu = nullptr;
@@ -81,7 +117,16 @@ void clickAt(ScreenPoint point) {
   xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
 }
 
-void typeText(std::string_view text) { xdotool({"type", "--delay", "60", std::string(text)}); }
+void pressAt(ScreenPoint point) {
+  xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "mousedown", "1"});
+}
+
+void release() { xdotool({"mouseup", "1"}); }
+
+void typeText(std::string_view text) {
+  giveKeysTo(text);
+  xdotool({"type", "--delay", "60", std::string(text)});
+}
 
 void pressKeys(const std::vector<std::string>& keys) {
   std::vector<std::string> args{"key", "--delay", "60"};

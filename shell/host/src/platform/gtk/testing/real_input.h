@@ -18,6 +18,9 @@ struct ScreenArea {
 
 // Each runs xdotool while the event loop goes on, and throws when xdotool fails.
 void clickAt(ScreenPoint point);
+// A click in two halves, for what happens between them.
+void pressAt(ScreenPoint point);
+void release();
 void typeText(std::string_view text);
 void pressKeys(const std::vector<std::string>& keys);  // xdotool's names: "Tab", "Down", "Return"
 

@@ -1,0 +1,53 @@
+// A document that fills local storage to its last character, on a full disk: the change is written
+// again in a text of the same length until it reaches the disk, as with any other document.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "core/data_folder.h"
+#include "kelbo/build_settings.h"
+#include "platform/gtk/testing/event_loop.h"
+#include "small_disk.h"
+#include "test_shell.h"
+
+namespace kelbo {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(FullStore, AChangeInTheStoresLastCharactersReachesTheDiskOnceRoomIsMade) {
+  // Room on the disk for the store's ballast, which the database holds at two bytes a character.
+  const SmallDisk disk("48m");
+  if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+  setenv("XDG_DATA_HOME", disk.path().c_str(), 1);
+
+  TestShell shell(TestShell::DataFolder::program, {},
+                  [&disk](Application& app) -> std::optional<Error> {
+                    const auto page = openRunningTimer(app);
+                    typeNoteWithKeys(page, "vorher");
+                    testkit::runEventLoopFor(2s);
+                    page.run(fillTheStore);
+                    testkit::runEventLoopFor(2s);
+                    fillUp(disk.path());
+                    typeNoteWithKeys(page, "danach");
+                    if (!untilStoreWarning(page, true, 10s))
+                      ADD_FAILURE() << "no warning on the full disk";
+                    makeRoom(disk.path());
+                    const auto gone = untilStoreWarning(page, false, 15s);
+                    EXPECT_TRUE(gone) << "the warning stayed 15 s after room was made";
+                    if (gone) {
+                      EXPECT_LE(*gone, 10s);
+                    }
+                    const auto question = closeOverAnyQuestion(page);
+                    EXPECT_FALSE(question) << question->text;
+                    return std::nullopt;
+                  });
+  EXPECT_EQ(shell.app().run(), 0);
+  EXPECT_EQ(storedNote((disk.path() / settings::identifier).string()), "danach");
+}
+
+}  // namespace
+}  // namespace kelbo
