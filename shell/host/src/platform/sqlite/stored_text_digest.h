@@ -9,9 +9,9 @@
 
 namespace kelbo::sqlite {
 
-// SHA-256 in lowercase hex of the UTF-8 form of the value stored under `key` in the local storage
-// database at `databasePath`; nothing when there is no such item (or no database yet), an error
-// when the file, its table or the value cannot be read.
+// The name of the value stored under `key` in the local storage database at `databasePath`: SHA-256
+// in lowercase hex of its UTF-8 form without the spaces (U+0020) around it. Nothing when there is
+// no such item (or no database yet), an error when the file, its table or the value cannot be read.
 Result<std::optional<std::string>> storedTextDigest(const std::string& databasePath,
                                                     const std::string& key);
 
