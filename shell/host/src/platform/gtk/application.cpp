@@ -18,7 +18,7 @@
 #include "platform/gtk/local_scheme.h"
 #include "platform/gtk/shutdown_signals.h"
 #include "platform/gtk/web_runtime.h"
-#include "platform/sqlite/stored_text_digest.h"
+#include "platform/sqlite/local_storage_reading.h"
 
 namespace kelbo {
 

@@ -9,7 +9,6 @@
 #include <utility>
 #include <variant>
 
-#include "core/data_folder.h"
 #include "platform/sqlite/local_storage_check.h"
 #include "platform/sqlite/stored_text.h"
 
@@ -107,12 +106,6 @@ Result<std::optional<std::string>> storedTextDigest(const std::string& databaseP
   auto sha256 = utf16 ? digest.finish() : std::nullopt;
   if (!sha256) return Error{"the stored value is no UTF-16 text"};
   return std::optional(std::move(*sha256));
-}
-
-StoreReading localStorageReading(const std::string& dataDirectory) {
-  return storeReadingOf([database = localStorageDatabase(dataDirectory)](const std::string& key) {
-    return storedTextDigest(database, key);
-  });
 }
 
 }  // namespace kelbo::sqlite

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/error.h"
-#include "core/stored_item_check.h"
 
 namespace kelbo::sqlite {
 
@@ -14,8 +13,5 @@ namespace kelbo::sqlite {
 // no such item (or no database yet), an error when the file, its table or the value cannot be read.
 Result<std::optional<std::string>> storedTextDigest(const std::string& databasePath,
                                                     const std::string& key);
-
-// How the program reads its pages' local storage below `dataDirectory` for a stored value.
-StoreReading localStorageReading(const std::string& dataDirectory);
 
 }  // namespace kelbo::sqlite
