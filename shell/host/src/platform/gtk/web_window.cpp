@@ -1,5 +1,6 @@
 #include "platform/gtk/web_window.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -146,15 +147,17 @@ void WebWindow::close(CloseCause cause) {
   dropQuestion();
   closing_ = cause;
   pageSilent_ = false;
+  askedAt_ = std::chrono::steady_clock::now();
   awaitPageAnswer(pageAnswerMs);
-  // One check at a time: the next starts only after this one is done.
+  // One check at a time: the next starts only after this one is done. Once the window goes, what
+  // the check still finds changes nothing: ending the page's process ends the call with an error.
   checkLastDocumentStored(
       webView_, storedDocumentCheck_,
       [this, alive = alive_] {
-        if (*alive) onPageAnswered();
+        if (*alive && !leaving_) onPageAnswered();
       },
       [this, alive = alive_](const LastDocument& last) {
-        if (*alive) onLastDocumentChecked(last);
+        if (*alive && !leaving_) onLastDocumentChecked(last);
       });
 }
 
@@ -193,8 +196,10 @@ void WebWindow::onPageSilent() {
 
 void WebWindow::closeOverSilentPage() {
   dropQuestion();
-  const unsigned waited = pageAnswerMs / 1000;
-  std::fprintf(stderr, "%s\n", silentPageExitLine(settings_.title, waited).c_str());
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - askedAt_);
+  std::fprintf(stderr, "%s\n",
+               silentPageExitLine(settings_.title, static_cast<unsigned>(waited.count())).c_str());
   lastDocumentStored_ = false;
   endHungPage();
 }
