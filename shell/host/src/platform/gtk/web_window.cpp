@@ -129,7 +129,7 @@ gboolean WebWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 // The window stays in sight until the last document is on the disk: the user must not take a close
 // for stored work before it is.
 void WebWindow::close(CloseCause cause) {
-  if (leaving_) return;
+  if (leaving_ || lookingAgain_) return;
   if (question_ && cause == CloseCause::closeBox) return gtk_window_present(GTK_WINDOW(question_));
   if (closing_) {
     // A signal cannot wait for an answer the page has already failed to give.
@@ -208,13 +208,27 @@ void WebWindow::onLastDocumentChecked(const LastDocument& last) {
   const CloseCause cause = *std::exchange(closing_, std::nullopt);
   if (!last.notStoredBecause) return leavePage();
   if (cause == CloseCause::closeBox)
-    return ask(unsavedCloseQuestion(*last.notStoredBecause), [this] {
-      lastDocumentStored_ = false;
-      leavePage();
-    });
+    return ask(unsavedCloseQuestion(*last.notStoredBecause),
+               [this, sha256 = last.sha256] { closeUnstored(sha256); });
   std::fprintf(stderr, "%s\n", unsavedExitLine(settings_.title, *last.notStoredBecause).c_str());
   lastDocumentStored_ = false;
   leavePage();
+}
+
+// The page may have brought its document to the disk while the question was open: it goes on
+// writing it again until it is there.
+void WebWindow::closeUnstored(const std::optional<std::string>& sha256) {
+  if (!sha256) {
+    lastDocumentStored_ = false;
+    return leavePage();
+  }
+  lookingAgain_ = true;
+  lookAgainForLastDocument(storedDocumentCheck_, *sha256, [this, alive = alive_](bool stored) {
+    if (!*alive) return;
+    lookingAgain_ = false;
+    lastDocumentStored_ = stored;
+    leavePage();
+  });
 }
 
 void WebWindow::ask(const CloseQuestion& question, std::function<void()> closeAnyway,

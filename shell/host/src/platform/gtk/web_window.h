@@ -69,6 +69,7 @@ class WebWindow {
   void onPageSilent();
   void closeOverSilentPage();
   void onLastDocumentChecked(const LastDocument& last);
+  void closeUnstored(const std::optional<std::string>& sha256);
   // Shows `question`; its answer runs `closeAnyway`, or `keep` when there is one.
   void ask(const CloseQuestion& question, std::function<void()> closeAnyway,
            std::function<void()> keep = {});
@@ -87,6 +88,8 @@ class WebWindow {
   std::optional<CloseCause> closing_;
   // When the page was asked what it holds.
   std::chrono::steady_clock::time_point askedAt_;
+  // The user closes over a document not stored when asked, and the database is read once more.
+  bool lookingAgain_ = false;
   // Runs while the page has not said what it holds.
   guint pageAnswerTimeout_ = 0;
   bool pageSilent_ = false;
