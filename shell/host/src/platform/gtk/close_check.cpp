@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <variant>
@@ -63,6 +64,20 @@ LastDocument lookInDatabase(const StoredDocumentCheck& check, const HeldDocument
           held.sha256};
 }
 
+// Calls the function `body` with `arguments` (names and texts) in the bridge's isolated world of
+// the page in `view`; `answered` (may be null) runs with the result.
+void callInBridgeWorld(WebKitWebView* view, std::string_view body,
+                       std::initializer_list<std::pair<const char*, std::string_view>> arguments,
+                       GAsyncReadyCallback answered, gpointer data) {
+  GVariantBuilder named;
+  g_variant_builder_init(&named, G_VARIANT_TYPE_VARDICT);
+  for (const auto& [name, value] : arguments)
+    g_variant_builder_add(&named, "{sv}", name, g_variant_new_string(std::string(value).c_str()));
+  webkit_web_view_call_async_javascript_function(
+      view, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&named),
+      std::string(bridgeWorldName).c_str(), nullptr, nullptr, answered, data);
+}
+
 // The page's answer: a JSON text (see held_document.h). An answer that cannot be had or read
 // proves nothing, so it is no reason to close as if all were stored.
 void onHeldAnswer(GObject* view, GAsyncResult* result, gpointer data) {
@@ -97,16 +112,10 @@ void checkLastDocumentStored(WebKitWebView* view, const StoredDocumentCheck& che
                              std::function<void()> answered,
                              std::function<void(LastDocument)> done) {
   auto* pending = new PendingCheck{check, std::move(answered), std::move(done)};
-  GVariantBuilder arguments;
-  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&arguments, "{sv}", "saveEvent",
-                        g_variant_new_string(std::string(settings::saveNowEvent).c_str()));
-  g_variant_builder_add(&arguments, "{sv}", "answerEvent",
-                        g_variant_new_string(std::string(settings::heldDocumentEvent).c_str()));
-  const std::string_view body = heldDocumentFunction();
-  webkit_web_view_call_async_javascript_function(
-      view, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),
-      std::string(bridgeWorldName).c_str(), nullptr, nullptr, onHeldAnswer, pending);
+  callInBridgeWorld(
+      view, heldDocumentFunction(),
+      {{"saveEvent", settings::saveNowEvent}, {"answerEvent", settings::heldDocumentEvent}},
+      onHeldAnswer, pending);
 }
 
 void lookAgainForLastDocument(const StoredDocumentCheck& check, std::string sha256,
@@ -116,6 +125,11 @@ void lookAgainForLastDocument(const StoredDocumentCheck& check, std::string sha2
         const bool stored = storedNow(reading, sha256);
         onMainThread([done, stored] { done(stored); });
       });
+}
+
+void callCloseOff(WebKitWebView* view) {
+  callInBridgeWorld(view, dispatchEventFunction(), {{"eventName", settings::closeCalledOffEvent}},
+                    nullptr, nullptr);
 }
 
 }  // namespace kelbo::gtk

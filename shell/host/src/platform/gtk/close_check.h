@@ -1,6 +1,7 @@
 // Before a window goes, the page stores what it holds and says what that is, and the shell looks
 // for that text in the local storage database: a full disk or a refusing store would otherwise lose
-// it without a word.
+// it without a word. Once it has answered, the page takes no change until the window goes or the
+// shell calls the close off.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -41,5 +42,9 @@ void checkLastDocumentStored(WebKitWebView* view, const StoredDocumentCheck& che
 // on the main thread whether it is there now.
 void lookAgainForLastDocument(const StoredDocumentCheck& check, std::string sha256,
                               std::function<void(bool stored)> done);
+
+// Tells the page in `view` that the close it answered will not happen, so that it takes changes
+// again.
+void callCloseOff(WebKitWebView* view);
 
 }  // namespace kelbo::gtk

@@ -208,8 +208,11 @@ void WebWindow::onLastDocumentChecked(const LastDocument& last) {
   const CloseCause cause = *std::exchange(closing_, std::nullopt);
   if (!last.notStoredBecause) return leavePage();
   if (cause == CloseCause::closeBox)
-    return ask(unsavedCloseQuestion(*last.notStoredBecause),
-               [this, sha256 = last.sha256] { closeUnstored(sha256); });
+    return ask(
+        unsavedCloseQuestion(*last.notStoredBecause),
+        [this, sha256 = last.sha256] { closeUnstored(sha256); },
+        // Kept open: the page takes changes again.
+        [this] { callCloseOff(webView_); });
   std::fprintf(stderr, "%s\n", unsavedExitLine(settings_.title, *last.notStoredBecause).c_str());
   lastDocumentStored_ = false;
   leavePage();

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "kelbo/build_settings.h"
 #include "platform/gtk/testing/dialogs.h"
 #include "platform/gtk/testing/event_loop.h"
@@ -19,6 +21,12 @@ namespace kelbo {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Counts in window.closesCalledOff the events on the page's document that call a close off.
+const std::string closesCalledOffCounted =
+    "window.closesCalledOff = 0; document.addEventListener(" +
+    nlohmann::json(settings::closeCalledOffEvent).dump() +
+    ", () => { window.closesCalledOff += 1; });";
 
 TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOnTheDisk) {
   const SmallDisk disk;
@@ -32,6 +40,7 @@ TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOn
                     page.waitFor("document.querySelector('#tBtn')");
                     testkit::runEventLoopFor(2s);
 
+                    page.run(closesCalledOffCounted);
                     fillUp(disk.path());
                     page.click("#tBtn");
                     testkit::runEventLoopFor(1500ms);
@@ -53,6 +62,8 @@ TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOn
                     testkit::clickAt(testkit::dialogButtonCentre("Offen lassen"));
                     EXPECT_FALSE(testkit::shownMessageDialog());
                     EXPECT_TRUE(page.isOpen());
+                    // The page hears that the close is called off, so it takes changes again.
+                    page.waitFor("window.closesCalledOff === 1", 5s);
                     page.waitFor(storeWarningShown, 10s);
                     // Still running: the change is the one the page keeps trying to store.
                     EXPECT_EQ(page.run("return document.querySelector('#tProj').disabled"), true);
