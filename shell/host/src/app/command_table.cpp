@@ -8,7 +8,7 @@
 #include "core/stored_item_check.h"
 #include "kelbo/build_settings.h"
 #include "platform/curl/curl_exchange.h"
-#include "platform/sqlite/stored_text_digest.h"
+#include "platform/sqlite/local_storage_reading.h"
 
 namespace kelbo {
 

@@ -67,6 +67,10 @@ const answer = await answered;
 return typeof answer === 'string' ? answer : '';
 )js";
 
+constexpr std::string_view dispatchEvent = R"js(
+document.dispatchEvent(new CustomEvent(eventName));
+)js";
+
 // `script` with `placeholder` replaced by `value` as a JavaScript string literal.
 std::string fillIn(std::string_view script, std::string_view placeholder, std::string_view value) {
   std::string filled(script);
@@ -85,5 +89,7 @@ std::string bridgeRelayScript() { return fillIn(relayTemplate, "@HANDLER@", brid
 std::string_view linkHandlingScript() { return linkScript; }
 
 std::string_view heldDocumentFunction() { return heldDocument; }
+
+std::string_view dispatchEventFunction() { return dispatchEvent; }
 
 }  // namespace kelbo

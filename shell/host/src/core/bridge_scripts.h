@@ -23,5 +23,8 @@ std::string_view linkHandlingScript();
 // holds at once; a page that cancels the event answers with `answerEvent`, whose detail is a JSON
 // text (see held_document.h). Returns that text, or "null" when no page took the event.
 std::string_view heldDocumentFunction();
+// The body of a function for the isolated world with the argument `eventName`: dispatches that
+// event on the page's document.
+std::string_view dispatchEventFunction();
 
 }  // namespace kelbo

@@ -18,9 +18,10 @@ enum class LocalStorageRefusal {
 
 // The page's latest write.
 struct HeldDocument {
-  // SHA-256 in lowercase hex of the UTF-8 form of the exact text the page handed to local storage.
+  // The name of the text the page handed to local storage: SHA-256 in lowercase hex of its UTF-8
+  // form without the spaces around it (see isLowercaseSha256).
   std::string sha256;
-  // Its length in characters (UTF-16 code units).
+  // The length of that exact text, spaces included, in characters (UTF-16 code units).
   std::uintmax_t length = 0;
   std::optional<LocalStorageRefusal> refused;
 };

@@ -17,11 +17,14 @@ namespace kelbo {
 
 inline constexpr std::string_view storedItemCheckCommandName = "check_stored_item";
 
-// Whether `text` names a stored text as the page and the shell do: a SHA-256 in lowercase hex.
+// Whether `text` names a stored text as the page and the shell do: a SHA-256 in lowercase hex of
+// the text's UTF-8 form without the spaces (U+0020) at its start and end. The page stores its
+// document with a space after or before it, so that an unchanged document can be written again as
+// a new value, and names each such write by the document alone.
 bool isLowercaseSha256(const std::string& text);
 
-// One read of the database: SHA-256 in lowercase hex of the UTF-8 text stored under `key`, nothing
-// when no item has that key, or an error when the file cannot be read just now (locked, damaged).
+// One read of the database: the name (as above) of the text stored under `key`, nothing when no
+// item has that key, or an error when the file cannot be read just now (locked, damaged).
 using StoredDigest = std::function<Result<std::optional<std::string>>(const std::string& key)>;
 
 // How the database is read for a value: every `interval` until it shows or `patience` is up.

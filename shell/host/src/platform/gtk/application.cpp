@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/data_folder.h"
 #include "core/invoke_key.h"
@@ -18,7 +19,7 @@
 #include "platform/gtk/local_scheme.h"
 #include "platform/gtk/shutdown_signals.h"
 #include "platform/gtk/web_runtime.h"
-#include "platform/sqlite/stored_text_digest.h"
+#include "platform/sqlite/local_storage_reading.h"
 
 namespace kelbo {
 
@@ -139,7 +140,12 @@ std::optional<Error> Application::openUrl(std::string_view address) {
 int Application::run() {
   gtk::closeWindowsOnSignals([this] {
     if (state_->windows.empty()) g_main_loop_quit(state_->loop.get());
-    for (auto& [label, window] : state_->windows) window->close(gtk::CloseCause::signal);
+    // A window over a page that has not answered ends at once, which takes it out of the list.
+    std::vector<std::string> labels;
+    for (const auto& [label, window] : state_->windows) labels.push_back(label);
+    for (const std::string& label : labels)
+      if (const auto window = state_->windows.find(label); window != state_->windows.end())
+        window->second->close(gtk::CloseCause::signal);
   });
   // Ahead of anything already waiting when the loop starts, such as a test driver asking for the
   // window that the setup creates.

@@ -1,6 +1,7 @@
 // Before a window goes, the page stores what it holds and says what that is, and the shell looks
 // for that text in the local storage database: a full disk or a refusing store would otherwise lose
-// it without a word.
+// it without a word. Once it has answered, the page takes no change until the window goes or the
+// shell calls the close off.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -25,6 +26,9 @@ struct LastDocument {
   // Why it is not on the disk; nothing when it is there, or when the page holds no change of its
   // own (or is not the tracker).
   std::optional<std::string> notStoredBecause;
+  // The name of the document the page answered with (see held_document.h), to look for once more;
+  // nothing when its answer was unclear.
+  std::optional<std::string> sha256;
 };
 
 // Has the page in `view` store what it holds, then looks for that in the database. `answered` runs
@@ -33,5 +37,14 @@ struct LastDocument {
 void checkLastDocumentStored(WebKitWebView* view, const StoredDocumentCheck& check,
                              std::function<void()> answered,
                              std::function<void(LastDocument)> done);
+
+// Reads the database once more, off the main thread, for the document named `sha256`; `done` hears
+// on the main thread whether it is there now.
+void lookAgainForLastDocument(const StoredDocumentCheck& check, std::string sha256,
+                              std::function<void(bool stored)> done);
+
+// Tells the page in `view` that the close it answered will not happen, so that it takes changes
+// again.
+void callCloseOff(WebKitWebView* view);
 
 }  // namespace kelbo::gtk

@@ -1,5 +1,6 @@
 #include "platform/gtk/web_window.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -128,7 +129,7 @@ gboolean WebWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 // The window stays in sight until the last document is on the disk: the user must not take a close
 // for stored work before it is.
 void WebWindow::close(CloseCause cause) {
-  if (leaving_) return;
+  if (leaving_ || lookingAgain_) return;
   if (question_ && cause == CloseCause::closeBox) return gtk_window_present(GTK_WINDOW(question_));
   if (closing_) {
     // A signal cannot wait for an answer the page has already failed to give.
@@ -146,15 +147,17 @@ void WebWindow::close(CloseCause cause) {
   dropQuestion();
   closing_ = cause;
   pageSilent_ = false;
+  askedAt_ = std::chrono::steady_clock::now();
   awaitPageAnswer(pageAnswerMs);
-  // One check at a time: the next starts only after this one is done.
+  // One check at a time: the next starts only after this one is done. Once the window goes, what
+  // the check still finds changes nothing: ending the page's process ends the call with an error.
   checkLastDocumentStored(
       webView_, storedDocumentCheck_,
       [this, alive = alive_] {
-        if (*alive) onPageAnswered();
+        if (*alive && !leaving_) onPageAnswered();
       },
       [this, alive = alive_](const LastDocument& last) {
-        if (*alive) onLastDocumentChecked(last);
+        if (*alive && !leaving_) onLastDocumentChecked(last);
       });
 }
 
@@ -193,8 +196,10 @@ void WebWindow::onPageSilent() {
 
 void WebWindow::closeOverSilentPage() {
   dropQuestion();
-  const unsigned waited = pageAnswerMs / 1000;
-  std::fprintf(stderr, "%s\n", silentPageExitLine(settings_.title, waited).c_str());
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - askedAt_);
+  std::fprintf(stderr, "%s\n",
+               silentPageExitLine(settings_.title, static_cast<unsigned>(waited.count())).c_str());
   lastDocumentStored_ = false;
   endHungPage();
 }
@@ -203,13 +208,30 @@ void WebWindow::onLastDocumentChecked(const LastDocument& last) {
   const CloseCause cause = *std::exchange(closing_, std::nullopt);
   if (!last.notStoredBecause) return leavePage();
   if (cause == CloseCause::closeBox)
-    return ask(unsavedCloseQuestion(*last.notStoredBecause), [this] {
-      lastDocumentStored_ = false;
-      leavePage();
-    });
+    return ask(
+        unsavedCloseQuestion(*last.notStoredBecause),
+        [this, sha256 = last.sha256] { closeUnstored(sha256); },
+        // Kept open: the page takes changes again.
+        [this] { callCloseOff(webView_); });
   std::fprintf(stderr, "%s\n", unsavedExitLine(settings_.title, *last.notStoredBecause).c_str());
   lastDocumentStored_ = false;
   leavePage();
+}
+
+// The page may have brought its document to the disk while the question was open: it goes on
+// writing it again until it is there.
+void WebWindow::closeUnstored(const std::optional<std::string>& sha256) {
+  if (!sha256) {
+    lastDocumentStored_ = false;
+    return leavePage();
+  }
+  lookingAgain_ = true;
+  lookAgainForLastDocument(storedDocumentCheck_, *sha256, [this, alive = alive_](bool stored) {
+    if (!*alive) return;
+    lookingAgain_ = false;
+    lastDocumentStored_ = stored;
+    leavePage();
+  });
 }
 
 void WebWindow::ask(const CloseQuestion& question, std::function<void()> closeAnyway,

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,7 +50,7 @@ class WebWindow {
   GtkWindow* window() const { return GTK_WINDOW(window_); }
   // The page stores what it holds, and once that is on the disk, the page is left and the window
   // goes. When it does not get there, or the page does not answer, the close box asks whether to
-  // close all the same, while a signal closes with a line on standard error.
+  // close all the same, while a signal closes with one line on standard error.
   void close(CloseCause cause);
   WebKitWebView* webView() const { return webView_; }
 
@@ -68,6 +69,7 @@ class WebWindow {
   void onPageSilent();
   void closeOverSilentPage();
   void onLastDocumentChecked(const LastDocument& last);
+  void closeUnstored(const std::optional<std::string>& sha256);
   // Shows `question`; its answer runs `closeAnyway`, or `keep` when there is one.
   void ask(const CloseQuestion& question, std::function<void()> closeAnyway,
            std::function<void()> keep = {});
@@ -84,6 +86,10 @@ class WebWindow {
   std::function<void(bool lastDocumentStored)> onClosed_;
   // Set while the last document is checked; a later signal makes the cause a signal.
   std::optional<CloseCause> closing_;
+  // When the page was asked what it holds.
+  std::chrono::steady_clock::time_point askedAt_;
+  // The user closes over a document not stored when asked, and the database is read once more.
+  bool lookingAgain_ = false;
   // Runs while the page has not said what it holds.
   guint pageAnswerTimeout_ = 0;
   bool pageSilent_ = false;

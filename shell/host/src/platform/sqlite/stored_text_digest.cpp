@@ -9,7 +9,6 @@
 #include <utility>
 #include <variant>
 
-#include "core/data_folder.h"
 #include "platform/sqlite/local_storage_check.h"
 #include "platform/sqlite/stored_text.h"
 
@@ -22,33 +21,31 @@ constexpr int busyTimeoutMs = 100;
 
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
-// SHA-256 of the UTF-8 form of a text given in pieces, each converted as it is read, so that no
-// copy of the whole document is made on every read; a surrogate pair split between two pieces is
-// joined first.
+// SHA-256 of the UTF-8 form of a text given in pieces, without the spaces (U+0020) around it, each
+// piece converted as it is read, so that no copy of the whole document is made on every read; a
+// surrogate pair split between two pieces is joined first, and spaces that end a piece are held
+// back until a non-space follows.
 class Utf8Digest {
  public:
   Utf8Digest() : checksum_(g_checksum_new(G_CHECKSUM_SHA256), g_checksum_free) {}
 
   // False when the text is no UTF-16 (a lone surrogate).
   bool add(std::u16string_view piece) {
-    std::u16string joined;
-    if (!pendingHigh_.empty()) {
-      joined = pendingHigh_ + std::u16string(piece);
-      pendingHigh_.clear();
-      piece = joined;
+    if (!started_) {
+      const auto first = piece.find_first_not_of(u' ');
+      if (first == std::u16string_view::npos) return true;
+      piece.remove_prefix(first);
+      started_ = true;
     }
-    if (!piece.empty() && isHighSurrogate(piece.back())) {
-      pendingHigh_ = piece.back();
-      piece.remove_suffix(1);
+    const auto last = piece.find_last_not_of(u' ');
+    if (last == std::u16string_view::npos) {
+      heldSpaces_ += piece.size();
+      return true;
     }
-    if (piece.empty()) return true;
-    glong written = 0;
-    char* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(piece.data()),
-                                 static_cast<glong>(piece.size()), nullptr, &written, nullptr);
-    if (!utf8) return false;
-    g_checksum_update(checksum_.get(), reinterpret_cast<const guchar*>(utf8), written);
-    g_free(utf8);
-    return true;
+    if (heldSpaces_ > 0 && !addUnits(std::u16string(std::exchange(heldSpaces_, 0), u' ')))
+      return false;
+    heldSpaces_ = piece.size() - last - 1;
+    return addUnits(piece.substr(0, last + 1));
   }
 
   // The digest in lowercase hex; nothing when the text ended inside a surrogate pair.
@@ -58,8 +55,31 @@ class Utf8Digest {
   }
 
  private:
+  bool addUnits(std::u16string_view units) {
+    std::u16string joined;
+    if (!pendingHigh_.empty()) {
+      joined = pendingHigh_ + std::u16string(units);
+      pendingHigh_.clear();
+      units = joined;
+    }
+    if (!units.empty() && isHighSurrogate(units.back())) {
+      pendingHigh_ = units.back();
+      units.remove_suffix(1);
+    }
+    if (units.empty()) return true;
+    glong written = 0;
+    char* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(units.data()),
+                                 static_cast<glong>(units.size()), nullptr, &written, nullptr);
+    if (!utf8) return false;
+    g_checksum_update(checksum_.get(), reinterpret_cast<const guchar*>(utf8), written);
+    g_free(utf8);
+    return true;
+  }
+
   std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum_;
   std::u16string pendingHigh_;
+  bool started_ = false;
+  std::size_t heldSpaces_ = 0;
 };
 
 }  // namespace
@@ -86,12 +106,6 @@ Result<std::optional<std::string>> storedTextDigest(const std::string& databaseP
   auto sha256 = utf16 ? digest.finish() : std::nullopt;
   if (!sha256) return Error{"the stored value is no UTF-16 text"};
   return std::optional(std::move(*sha256));
-}
-
-StoreReading localStorageReading(const std::string& dataDirectory) {
-  return storeReadingOf([database = localStorageDatabase(dataDirectory)](const std::string& key) {
-    return storedTextDigest(database, key);
-  });
 }
 
 }  // namespace kelbo::sqlite

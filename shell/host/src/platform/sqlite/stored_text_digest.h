@@ -5,17 +5,13 @@
 #include <string>
 
 #include "core/error.h"
-#include "core/stored_item_check.h"
 
 namespace kelbo::sqlite {
 
-// SHA-256 in lowercase hex of the UTF-8 form of the value stored under `key` in the local storage
-// database at `databasePath`; nothing when there is no such item (or no database yet), an error
-// when the file, its table or the value cannot be read.
+// The name of the value stored under `key` in the local storage database at `databasePath`: SHA-256
+// in lowercase hex of its UTF-8 form without the spaces (U+0020) around it. Nothing when there is
+// no such item (or no database yet), an error when the file, its table or the value cannot be read.
 Result<std::optional<std::string>> storedTextDigest(const std::string& databasePath,
                                                     const std::string& key);
-
-// How the program reads its pages' local storage below `dataDirectory` for a stored value.
-StoreReading localStorageReading(const std::string& dataDirectory);
 
 }  // namespace kelbo::sqlite

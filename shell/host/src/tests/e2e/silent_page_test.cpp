@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,17 +109,73 @@ TEST(Session, DISABLED_ChangeTheNoteHangAndWaitForASignal) {
   std::exit(status);
 }
 
-TEST(SilentPage, ASignalEndsWithAFailureThatSaysThePageDidNotAnswer) {
-  const TempFolder home;
-  ReadySession session("Session.DISABLED_ChangeTheNoteHangAndWaitForASignal",
-                       {{"XDG_DATA_HOME", home.path().string()}});
-  ASSERT_TRUE(session.child().running());
-  std::chrono::milliseconds took{};
-  const ProcessEnd end = session.endBySigterm(500ms, &took);
-  EXPECT_LT(took, 10s);
-  EXPECT_EQ(end.exitCode, 1);
-  EXPECT_NE(end.errorOutput.find("nicht gespeichert"), std::string::npos) << end.errorOutput;
-  EXPECT_NE(end.errorOutput.find("nicht geantwortet"), std::string::npos) << end.errorOutput;
+// As above, but the close box has asked first and the user waits on.
+TEST(Session, DISABLED_ChangeTheNoteHangCloseWaitOnAndWaitForASignal) {
+  int status = 0;
+  {
+    TestShell shell(
+        TestShell::DataFolder::program, {}, [](Application& app) -> std::optional<Error> {
+          const auto page = openRunningTimer(app);
+          changeTheNoteAndHang(page, 30);
+          page.close();
+          if (awaitCloseQuestion()) {
+            testkit::clickAt(testkit::dialogButtonCentre("Weiter warten"));
+            testkit::runEventLoopUntil([] { return !testkit::shownMessageDialog(); }, 5s);
+          }
+          tellReady();
+          return std::nullopt;
+        });
+    status = shell.app().run();
+  }
+  std::exit(status);
+}
+
+// The lines of the program's own on standard error: those that begin with its name.
+std::vector<std::string> programLines(const std::string& errorOutput) {
+  std::vector<std::string> lines;
+  std::istringstream in(errorOutput);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(settings::productName)) lines.push_back(line);
+  return lines;
+}
+
+// The seconds a line says the page was waited for.
+std::optional<int> waitedSeconds(const std::string& line) {
+  std::smatch seconds;
+  if (!std::regex_search(line, seconds, std::regex("nach (\\d+) Sekunden"))) return std::nullopt;
+  return std::stoi(seconds[1]);
+}
+
+TEST(SilentPage, ASignalEndsWithOneLineThatSaysThePageDidNotAnswerSinceItWasAsked) {
+  const struct {
+    std::string session;
+    std::chrono::milliseconds settle;  // from the session's readiness to the signal
+    int fewestSeconds;
+    int mostSeconds;
+  } cases[] = {
+      // Asked by the signal: the page is given its 2 s.
+      {"Session.DISABLED_ChangeTheNoteHangAndWaitForASignal", 500ms, 2, 2},
+      // Asked by the close box: 2 s until its question, then 5 s of waiting on.
+      {"Session.DISABLED_ChangeTheNoteHangCloseWaitOnAndWaitForASignal", 5s, 7, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.session);
+    const TempFolder home;
+    ReadySession session(c.session, {{"XDG_DATA_HOME", home.path().string()}});
+    ASSERT_TRUE(session.child().running());
+    std::chrono::milliseconds took{};
+    const ProcessEnd end = session.endBySigterm(c.settle, &took);
+    EXPECT_LT(took, 10s);
+    EXPECT_EQ(end.exitCode, 1);
+    const auto lines = programLines(end.errorOutput);
+    ASSERT_EQ(lines.size(), 1u) << end.errorOutput;
+    EXPECT_NE(lines[0].find("vielleicht nicht gespeichert"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("nicht geantwortet"), std::string::npos) << lines[0];
+    const auto seconds = waitedSeconds(lines[0]);
+    ASSERT_TRUE(seconds) << lines[0];
+    EXPECT_GE(*seconds, c.fewestSeconds) << lines[0];
+    EXPECT_LE(*seconds, c.mostSeconds) << lines[0];
+  }
 }
 
 }  // namespace
