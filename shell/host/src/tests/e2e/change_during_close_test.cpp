@@ -65,8 +65,11 @@ ClickedClose closeAndClickStop(Application& app,
   return {page, heard};
 }
 
-bool storedRunning(const std::filesystem::path& home) {
-  return !storedDocument((home / settings::identifier).string())["running"].is_null();
+// The timer in the document the program left below `home`, as the page names it.
+std::string storedTimer(const std::filesystem::path& home) {
+  const auto document = storedDocument((home / settings::identifier).string());
+  if (document.is_null()) return "no document";
+  return document["running"].is_null() ? "stopped" : "running";
 }
 
 TEST(ChangeDuringClose, TheCloseBoxEndsWithSuccessOnlyOverWhatThePageShowsLast) {
@@ -96,7 +99,7 @@ TEST(ChangeDuringClose, TheCloseBoxEndsWithSuccessOnlyOverWhatThePageShowsLast) 
     EXPECT_EQ(status, 1);
   } else {
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(storedRunning(home.path()), shown->back() == "running") << shown->back();
+    EXPECT_EQ(storedTimer(home.path()), shown->back());
   }
 }
 
@@ -132,7 +135,7 @@ TEST(ChangeDuringClose, ASignalEndsWithSuccessOnlyOverWhatThePageShowsLast) {
     EXPECT_NE(end.errorOutput.find("nicht gespeichert"), std::string::npos) << end.errorOutput;
   } else {
     EXPECT_EQ(end.exitCode, 0);
-    EXPECT_EQ(storedRunning(home.path()), shownRunning) << end.errorOutput;
+    EXPECT_EQ(storedTimer(home.path()), shownRunning ? "running" : "stopped") << end.errorOutput;
   }
 }
 

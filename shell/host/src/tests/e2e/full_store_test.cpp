@@ -9,6 +9,7 @@
 
 #include "core/data_folder.h"
 #include "kelbo/build_settings.h"
+#include "local_storage_file.h"
 #include "platform/gtk/testing/event_loop.h"
 #include "small_disk.h"
 #include "test_shell.h"
@@ -19,18 +20,20 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(FullStore, AChangeInTheStoresLastCharactersReachesTheDiskOnceRoomIsMade) {
-  // Room on the disk for the store's ballast, which the database holds at two bytes a character.
-  const SmallDisk disk("48m");
+  // Room for the ballast that fills the store, which the database holds at two bytes a character.
+  const SmallDisk disk("32m");
   if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
   setenv("XDG_DATA_HOME", disk.path().c_str(), 1);
+  const std::string dataDirectory = (disk.path() / settings::identifier).string();
 
   TestShell shell(TestShell::DataFolder::program, {},
-                  [&disk](Application& app) -> std::optional<Error> {
+                  [&](Application& app) -> std::optional<Error> {
                     const auto page = openRunningTimer(app);
                     typeNoteWithKeys(page, "vorher");
                     testkit::runEventLoopFor(2s);
                     page.run(fillTheStore);
                     testkit::runEventLoopFor(2s);
+                    emptyJournal(localStorageDatabase(dataDirectory));
                     fillUp(disk.path());
                     typeNoteWithKeys(page, "danach");
                     if (!untilStoreWarning(page, true, 10s))
@@ -46,7 +49,7 @@ TEST(FullStore, AChangeInTheStoresLastCharactersReachesTheDiskOnceRoomIsMade) {
                     return std::nullopt;
                   });
   EXPECT_EQ(shell.app().run(), 0);
-  EXPECT_EQ(storedNote((disk.path() / settings::identifier).string()), "danach");
+  EXPECT_EQ(storedNote(dataDirectory), "danach");
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::string_view storedText = "return localStorage.getItem('kelbo-time-tracker')";
+constexpr std::string_view storedDocument =
+    "return JSON.parse(localStorage.getItem('kelbo-time-tracker'))";
 constexpr std::string_view toastText =
     "return document.querySelector('#toast.on') ? "
     "document.querySelector('#toast').textContent : null";
@@ -170,7 +171,7 @@ TEST(RefusedStore, ABackupTooLargeForTheStoreLeavesDataAndPagesAsTheyWere) {
 
   TestShell shell;
   const auto page = openSettings(shell);
-  const nlohmann::json before = page.run(storedText);
+  const nlohmann::json before = page.run(storedDocument);
   page.chooseNextFile(file);
   page.click("#bImp");
   page.waitFor("document.querySelector('.ov [data-ok]')");
@@ -179,7 +180,7 @@ TEST(RefusedStore, ABackupTooLargeForTheStoreLeavesDataAndPagesAsTheyWere) {
   EXPECT_EQ(page.run(toastText),
             "Sicherung nicht geladen: Sie ist zu groß für den Speicher dieses Programms. Die "
             "bisherigen Daten bleiben unverändert.");
-  EXPECT_EQ(page.run(storedText), before);
+  EXPECT_EQ(page.run(storedDocument), before);
   EXPECT_EQ(page.run("return [document.querySelector('#sPerson').value, "
                      "document.querySelector('#sVat').value]"),
             (nlohmann::json{"", "19"}));

@@ -48,6 +48,23 @@ void writeLocalStorage(const std::filesystem::path& file, const StoredItems& ite
   sqlite3_close(database);
 }
 
+void emptyJournal(const std::filesystem::path& file) {
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    throw std::runtime_error("cannot open " + file.string());
+  }
+  sqlite3_busy_timeout(database, 2000);
+  int logged = 0;
+  int folded = 0;
+  const int status =
+      sqlite3_wal_checkpoint_v2(database, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logged, &folded);
+  const std::string error = sqlite3_errmsg(database);
+  sqlite3_close(database);
+  if (status != SQLITE_OK)
+    throw std::runtime_error("checkpoint of " + file.string() + ": " + error);
+}
+
 std::optional<std::string> storedTextIn(const std::filesystem::path& file, const std::string& key) {
   sqlite3* database = nullptr;
   if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {

@@ -24,6 +24,11 @@ void writeLocalStorage(const std::filesystem::path& file, const StoredItems& ite
 // once the program that wrote it has ended (opening it may fold its -wal into it).
 std::optional<std::string> storedTextIn(const std::filesystem::path& file, const std::string& key);
 
+// Folds the -wal of the database `file`, which a running program has open, into it and empties it,
+// so that the next commit takes new room on the disk: a -wal reused from the start needs none, and
+// a full disk would not keep that commit from it.
+void emptyJournal(const std::filesystem::path& file);
+
 // Writes the ten-year document of the page benchmark, ending now, to `file`; `running` keeps its
 // running timer. Made by node from the page benchmark's generator.
 void writeTenYearDocument(const std::filesystem::path& file, bool running);
