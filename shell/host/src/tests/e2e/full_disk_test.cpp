@@ -84,13 +84,7 @@ TEST(FullDisk, RoomMadeAgainBringsTheLastChangeThereWithoutAnotherOne) {
                       if (!untilStoreWarning(page, true, 10s))
                         ADD_FAILURE() << "no warning on the full disk";
                       makeRoom(disk.path());
-                      if (!c.closeAtOnce) {
-                        const auto gone = untilStoreWarning(page, false, 15s);
-                        EXPECT_TRUE(gone) << "the warning stayed 15 s after room was made";
-                        if (gone) {
-                          EXPECT_LE(*gone, 10s);
-                        }
-                      }
+                      if (!c.closeAtOnce) expectWarningGoneInTime(page);
                       const auto question = closeOverAnyQuestion(page);
                       EXPECT_FALSE(question) << question->text;
                       return std::nullopt;

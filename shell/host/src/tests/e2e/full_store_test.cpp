@@ -39,11 +39,7 @@ TEST(FullStore, AChangeInTheStoresLastCharactersReachesTheDiskOnceRoomIsMade) {
                     if (!untilStoreWarning(page, true, 10s))
                       ADD_FAILURE() << "no warning on the full disk";
                     makeRoom(disk.path());
-                    const auto gone = untilStoreWarning(page, false, 15s);
-                    EXPECT_TRUE(gone) << "the warning stayed 15 s after room was made";
-                    if (gone) {
-                      EXPECT_LE(*gone, 10s);
-                    }
+                    expectWarningGoneInTime(page);
                     const auto question = closeOverAnyQuestion(page);
                     EXPECT_FALSE(question) << question->text;
                     return std::nullopt;

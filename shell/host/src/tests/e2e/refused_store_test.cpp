@@ -98,10 +98,7 @@ TEST(RefusedStore, ACloseOverARefusedChangeAsksWhyAndClosesOnlyWhenTold) {
           testkit::runEventLoopFor(1s);
           page.close();
           const auto question = awaitCloseQuestion();
-          if (!question) {
-            ADD_FAILURE() << "no question after the close box";
-            return std::nullopt;
-          }
+          if (!question) return std::nullopt;
           EXPECT_NE(question->text.find("Die letzten Änderungen sind nicht gespeichert"),
                     std::string::npos)
               << question->text;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "core/data_folder.h"
@@ -127,11 +128,20 @@ std::optional<std::chrono::steady_clock::duration> untilStoreWarning(
   return std::nullopt;
 }
 
+void expectWarningGoneInTime(const testkit::PageDriver& page) {
+  const auto gone = untilStoreWarning(page, false, std::chrono::seconds(15));
+  EXPECT_TRUE(gone) << "the warning stayed 15 s after room was made";
+  if (gone) {
+    EXPECT_LE(*gone, std::chrono::seconds(10));
+  }
+}
+
 std::optional<testkit::SeenMessageDialog> awaitCloseQuestion() {
   std::optional<testkit::SeenMessageDialog> seen;
   testkit::runEventLoopUntil([&seen] { return (seen = testkit::shownMessageDialog()).has_value(); },
                              std::chrono::seconds(15));
   testkit::runEventLoopFor(std::chrono::milliseconds(500));
+  if (!seen) ADD_FAILURE() << "no question after the close box";
   return seen;
 }
 

@@ -100,8 +100,8 @@ inline constexpr std::string_view fillTheStore = R"js(
   localStorage.setItem('ballast', 'x'.repeat(low));
 )js";
 
-// The question the close box asked, once it is on screen and painted where a click lands; nothing
-// when none comes within 15 s.
+// The question the close box asked, once it is on screen and painted where a click lands; nothing,
+// and a test failure, when none comes within 15 s.
 std::optional<testkit::SeenMessageDialog> awaitCloseQuestion();
 
 // Closes the window with its close box. A question about changes not stored keeps the window open:
@@ -123,5 +123,8 @@ bool storeWarned(const testkit::PageDriver& page);
 // it did not come to that.
 std::optional<std::chrono::steady_clock::duration> untilStoreWarning(
     const testkit::PageDriver& page, bool shown, std::chrono::steady_clock::duration limit);
+// Expects the warning to go within 10 s, as the page writes its change again on its own once room
+// is made.
+void expectWarningGoneInTime(const testkit::PageDriver& page);
 
 }  // namespace kelbo

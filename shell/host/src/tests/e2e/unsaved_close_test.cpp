@@ -46,10 +46,7 @@ TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOn
                     testkit::runEventLoopFor(1500ms);
                     page.close();
                     const auto question = awaitCloseQuestion();
-                    if (!question) {
-                      ADD_FAILURE() << "no question after the close box";
-                      return std::nullopt;
-                    }
+                    if (!question) return std::nullopt;
                     EXPECT_EQ(question->title, settings::productName);
                     EXPECT_NE(question->text.find("Die letzten Änderungen sind nicht gespeichert"),
                               std::string::npos)
@@ -69,10 +66,7 @@ TEST(UnsavedClose, TheCloseBoxKeepsTheWindowOpenAndAsksWhileTheLastChangeIsNotOn
                     EXPECT_EQ(page.run("return document.querySelector('#tProj').disabled"), true);
 
                     page.close();
-                    if (!awaitCloseQuestion()) {
-                      ADD_FAILURE() << "no question after the second close";
-                      return std::nullopt;
-                    }
+                    if (!awaitCloseQuestion()) return std::nullopt;
                     testkit::clickAt(testkit::dialogButtonCentre("Trotzdem schließen"));
                     return std::nullopt;
                   });
@@ -95,10 +89,7 @@ TEST(UnsavedClose, ClosingAnywayOnceThePageHasSinceBroughtTheChangeToTheDiskClos
         testkit::runEventLoopFor(1s);
         page.close();
         const auto question = awaitCloseQuestion();
-        if (!question) {
-          ADD_FAILURE() << "no question after the close box";
-          return std::nullopt;
-        }
+        if (!question) return std::nullopt;
         EXPECT_NE(question->text.find("ist voll"), std::string::npos) << question->text;
 
         // While the question is open, the page writes its change again until it is on the disk.

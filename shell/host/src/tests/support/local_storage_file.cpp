@@ -88,6 +88,14 @@ std::optional<std::string> storedTextIn(const std::filesystem::path& file, const
   return text;
 }
 
+std::string sha256Of(const std::string& text) {
+  char* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text.data(),
+                                               static_cast<gssize>(text.size()));
+  std::string result(digest);
+  g_free(digest);
+  return result;
+}
+
 void writeTenYearDocument(const std::filesystem::path& file, bool running) {
   const std::string command = std::string("node '") + KELBO_SOURCE_DIR +
                               "/shell/dist/bench/ten-years.mjs'" + (running ? "" : " --at-rest") +

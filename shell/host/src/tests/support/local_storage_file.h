@@ -29,6 +29,9 @@ std::optional<std::string> storedTextIn(const std::filesystem::path& file, const
 // a full disk would not keep that commit from it.
 void emptyJournal(const std::filesystem::path& file);
 
+// SHA-256 in lowercase hex of `text` (UTF-8): how the program names a stored document.
+std::string sha256Of(const std::string& text);
+
 // Writes the ten-year document of the page benchmark, ending now, to `file`; `running` keeps its
 // running timer. Made by node from the page benchmark's generator.
 void writeTenYearDocument(const std::filesystem::path& file, bool running);

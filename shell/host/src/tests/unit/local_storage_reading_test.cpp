@@ -1,6 +1,5 @@
 #include "platform/sqlite/local_storage_reading.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -17,14 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string sha256Of(const std::string& text) {
-  char* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text.data(),
-                                               static_cast<gssize>(text.size()));
-  std::string result(digest);
-  g_free(digest);
-  return result;
-}
 
 std::optional<std::string> digestIn(const fs::path& file) {
   return std::get<std::optional<std::string>>(storedTextDigestUnlessUnchanged(file.string(), "k"));

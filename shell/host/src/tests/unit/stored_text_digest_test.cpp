@@ -1,6 +1,5 @@
 #include "platform/sqlite/stored_text_digest.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,14 +11,6 @@
 
 namespace kelbo::sqlite {
 namespace {
-
-std::string sha256Of(const std::string& text) {
-  char* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, text.data(),
-                                               static_cast<gssize>(text.size()));
-  std::string result(digest);
-  g_free(digest);
-  return result;
-}
 
 std::optional<std::string> digestIn(const std::filesystem::path& file, const std::string& key) {
   return std::get<std::optional<std::string>>(storedTextDigest(file.string(), key));
