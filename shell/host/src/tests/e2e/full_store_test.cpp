@@ -26,24 +26,27 @@ TEST(FullStore, AChangeInTheStoresLastCharactersReachesTheDiskOnceRoomIsMade) {
   setenv("XDG_DATA_HOME", disk.path().c_str(), 1);
   const std::string dataDirectory = (disk.path() / settings::identifier).string();
 
-  TestShell shell(TestShell::DataFolder::program, {},
-                  [&](Application& app) -> std::optional<Error> {
-                    const auto page = openRunningTimer(app);
-                    typeNoteWithKeys(page, "vorher");
-                    testkit::runEventLoopFor(2s);
-                    page.run(fillTheStore);
-                    testkit::runEventLoopFor(2s);
-                    emptyJournal(localStorageDatabase(dataDirectory));
-                    fillUp(disk.path());
-                    typeNoteWithKeys(page, "danach");
-                    if (!untilStoreWarning(page, true, 10s))
-                      ADD_FAILURE() << "no warning on the full disk";
-                    makeRoom(disk.path());
-                    expectWarningGoneInTime(page);
-                    const auto question = closeOverAnyQuestion(page);
-                    EXPECT_FALSE(question) << question->text;
-                    return std::nullopt;
-                  });
+  TestShell shell(
+      TestShell::DataFolder::program, {}, [&](Application& app) -> std::optional<Error> {
+        const auto page = openRunningTimer(app);
+        typeNoteWithKeys(page, "vorher");
+        testkit::runEventLoopFor(2s);
+        const std::size_t ballast =
+            page.run(std::string(fillTheStore) + "return localStorage.getItem('ballast').length;");
+        const auto database = localStorageDatabase(dataDirectory);
+        if (!testkit::runEventLoopUntil(
+                [&] { return storedLengthIn(database, "ballast") == ballast; }, 20s))
+          ADD_FAILURE() << "the ballast did not reach the disk";
+        emptyJournal(database);
+        fillUp(disk.path());
+        typeNoteWithKeys(page, "danach");
+        if (!untilStoreWarning(page, true, 10s)) ADD_FAILURE() << "no warning on the full disk";
+        makeRoom(disk.path());
+        expectWarningGoneInTime(page);
+        const auto question = closeOverAnyQuestion(page);
+        EXPECT_FALSE(question) << question->text;
+        return std::nullopt;
+      });
   EXPECT_EQ(shell.app().run(), 0);
   EXPECT_EQ(storedNote(dataDirectory), "danach");
 }

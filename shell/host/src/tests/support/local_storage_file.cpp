@@ -48,6 +48,25 @@ void writeLocalStorage(const std::filesystem::path& file, const StoredItems& ite
   sqlite3_close(database);
 }
 
+std::size_t storedLengthIn(const std::filesystem::path& file, const std::string& key) {
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    throw std::runtime_error("cannot open " + file.string());
+  }
+  sqlite3_busy_timeout(database, 2000);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(database, "SELECT length(value) FROM ItemTable WHERE key = ?1", -1, &select,
+                     nullptr);
+  sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  // The value is UTF-16, two bytes a character.
+  const std::size_t characters =
+      sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) / 2 : 0;
+  sqlite3_finalize(select);
+  sqlite3_close(database);
+  return characters;
+}
+
 void emptyJournal(const std::filesystem::path& file) {
   sqlite3* database = nullptr;
   if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {

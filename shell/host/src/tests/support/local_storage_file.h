@@ -24,6 +24,10 @@ void writeLocalStorage(const std::filesystem::path& file, const StoredItems& ite
 // once the program that wrote it has ended (opening it may fold its -wal into it).
 std::optional<std::string> storedTextIn(const std::filesystem::path& file, const std::string& key);
 
+// How many characters the value under `key` in the database `file` has, 0 when there is none; the
+// program that writes it may be running.
+std::size_t storedLengthIn(const std::filesystem::path& file, const std::string& key);
+
 // Folds the -wal of the database `file`, which a running program has open, into it and empties it,
 // so that the next commit takes new room on the disk: a -wal reused from the start needs none, and
 // a full disk would not keep that commit from it.
