@@ -6,7 +6,8 @@ const STORE_WARNINGS = {
 };
 
 onStoreProblem = (problem) => standWarning(problem === null ? null : STORE_WARNINGS[problem]);
-addEventListener('pagehide', () => save(true));
+// A page that has answered a close holds nothing newer than what it answered with.
+addEventListener('pagehide', () => closeAnswered() || save(true));
 // The program's window is closing: the page stores what it holds and tells the program what that is
 // (a cancelled event says an answer follows), so that the program can look for it on the disk, and
 // takes no change after that unless the close is called off.

@@ -5,15 +5,19 @@
 
 let focusBeforeClose = null;
 
+function closeAnswered() {
+  return document.body.inert;
+}
+
 function freezeForClose() {
-  if (document.body.inert) return;
+  if (closeAnswered()) return;
   focusBeforeClose = document.activeElement;
   document.body.inert = true;
   document.documentElement.classList.add('closing');
 }
 
 function thawAfterClose() {
-  if (!document.body.inert) return;
+  if (!closeAnswered()) return;
   document.body.inert = false;
   document.documentElement.classList.remove('closing');
   if (focusBeforeClose && focusBeforeClose.isConnected) focusBeforeClose.focus();
@@ -23,7 +27,7 @@ function thawAfterClose() {
 // An inert page takes no pointer input and no focus, but a key still reaches the document's own
 // shortcuts.
 function holdKeysWhileClosing(event) {
-  if (!document.body.inert) return;
+  if (!closeAnswered()) return;
   event.preventDefault();
   event.stopImmediatePropagation();
 }
